@@ -1,0 +1,30 @@
+# xh_library(NAME [DEPS dep...] [PKG pkgconfig-module...])
+#   A static library from every .cpp file of the calling folder.
+function(xh_library name)
+  cmake_parse_arguments(X "" "" "DEPS;PKG" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${X_DEPS} Threads::Threads)
+  foreach(p ${X_PKG})
+    string(MAKE_C_IDENTIFIER "${p}" pid)
+    pkg_check_modules(XH_${pid} REQUIRED IMPORTED_TARGET ${p})
+    target_link_libraries(${name} PUBLIC PkgConfig::XH_${pid})
+  endforeach()
+endfunction()
+
+# xh_test(NAME [DEPS dep...])
+#   A GoogleTest program from every .cpp file of the calling folder; each test
+#   case becomes one CTest test. XH_SOURCE_ROOT and XH_BINARY_ROOT tell the
+#   tests where the tools and the built programs are.
+function(xh_test name)
+  cmake_parse_arguments(X "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_executable(${name} ${srcs})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE ${X_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    XH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}" XH_BINARY_ROOT="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "XH_SOURCE_ROOT=${CMAKE_SOURCE_DIR};XH_BINARY_ROOT=${CMAKE_BINARY_DIR}")
+endfunction()
