@@ -3,6 +3,13 @@
 function(xh_library name)
   cmake_parse_arguments(X "" "" "DEPS;PKG" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  if(NOT srcs)
+    # Headers only so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${X_DEPS} Threads::Threads)
+    return()
+  endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${X_DEPS} Threads::Threads)
@@ -13,14 +20,26 @@ function(xh_library name)
   endforeach()
 endfunction()
 
-# xh_test(NAME [DEPS dep...])
-#   A GoogleTest program from every .cpp file of the calling folder; each test
+# xh_test(NAME [FILES glob...] [DEPS dep...])
+#   A GoogleTest program from the .cpp files of the calling folder that match
+#   FILES (default: all of them) plus tests/support; each test
 #   case becomes one CTest test. XH_SOURCE_ROOT and XH_BINARY_ROOT tell the
 #   tests where the tools and the built programs are.
 function(xh_test name)
-  cmake_parse_arguments(X "" "" "DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs})
+  cmake_parse_arguments(X "" "" "FILES;DEPS" ${ARGN})
+  if(NOT X_FILES)
+    set(X_FILES *.cpp)
+  endif()
+  set(srcs)
+  foreach(pattern ${X_FILES})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${pattern})
+    list(APPEND srcs ${found})
+  endforeach()
+  if(NOT srcs)
+    return()
+  endif()
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  add_executable(${name} ${srcs} ${support})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${X_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   target_compile_definitions(${name} PRIVATE
