@@ -22,9 +22,19 @@ function(xh_library name)
   endforeach()
 endfunction()
 
+# xh_test_support(): the helpers of tests/support, built once for every test.
+function(xh_test_support)
+  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+  add_library(xh_test_support STATIC ${support})
+  target_include_directories(xh_test_support PUBLIC ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(xh_test_support PUBLIC GTest::gtest Threads::Threads)
+  target_compile_definitions(xh_test_support PUBLIC
+    XH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}" XH_BINARY_ROOT="${CMAKE_BINARY_DIR}")
+endfunction()
+
 # xh_test(NAME [FILES glob...] [DEPS dep...])
 #   A GoogleTest program from the .cpp files of the calling folder that match
-#   FILES (default: all of them) plus tests/support; each test
+#   FILES (default: all of them) linked with tests/support; each test
 #   case becomes one CTest test. XH_SOURCE_ROOT and XH_BINARY_ROOT tell the
 #   tests where the tools and the built programs are.
 function(xh_test name)
@@ -40,12 +50,8 @@ function(xh_test name)
   if(NOT srcs)
     return()
   endif()
-  file(GLOB support CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
-  add_executable(${name} ${srcs} ${support})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${X_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  target_compile_definitions(${name} PRIVATE
-    XH_SOURCE_ROOT="${CMAKE_SOURCE_DIR}" XH_BINARY_ROOT="${CMAKE_BINARY_DIR}")
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE ${X_DEPS} xh_test_support GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "XH_SOURCE_ROOT=${CMAKE_SOURCE_DIR};XH_BINARY_ROOT=${CMAKE_BINARY_DIR}")
 endfunction()

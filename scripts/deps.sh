@@ -11,6 +11,7 @@ packages=(
   libgtk-3-dev libpango1.0-dev libcairo2-dev libwebkit2gtk-4.1-dev
   libsdl2-dev libssl-dev
   clang libclang-rt-14-dev
+  tzdata
   # fonts the program draws its texts with
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   # tools the tests compare against

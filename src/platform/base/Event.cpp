@@ -1,5 +1,6 @@
 #include "platform/base/Event.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
@@ -16,6 +17,19 @@ void Event::Set() {
         m_cv.notify_all();
     else
         m_cv.notify_one();
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    for (EventObserver* observer : m_observers) observer->EventSet(*this);
+}
+
+void Event::AddObserver(EventObserver* observer) {
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    m_observers.push_back(observer);
+}
+
+void Event::RemoveObserver(EventObserver* observer) {
+    std::lock_guard<std::mutex> lock(m_observerMutex);
+    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
+    if (it != m_observers.end()) m_observers.erase(it);
 }
 
 void Event::Reset() {

@@ -4,10 +4,23 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 
 constexpr uint32_t kInfinite = 0xFFFFFFFFu;
+
+class Event;
+
+// Told after every Set of an event it watches, on the setting thread,
+// after the event's state lock has been released.
+class EventObserver {
+public:
+    virtual void EventSet(Event& event) = 0;
+
+protected:
+    ~EventObserver() = default;
+};
 
 class Event {
 public:
@@ -25,11 +38,15 @@ public:
 private:
     friend class VirtualClock;
     bool TryTake();  // takes the signal if set (caller holds nothing)
+    void AddObserver(EventObserver* observer);
+    void RemoveObserver(EventObserver* observer);  // one registration of it
 
     const bool m_manual;
     bool m_signalled;
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
+    std::mutex m_observerMutex;  // never held together with m_mutex
+    std::vector<EventObserver*> m_observers;
 };
 
 }  // namespace platform

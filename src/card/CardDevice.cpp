@@ -1,0 +1,18 @@
+#include "card/CardDevice.h"
+
+bool CardDevice::Open(int driveNumber, unsigned access) {
+    m_position = 0;
+    return m_device.OpenDrive(driveNumber, (access & kDeviceWrite) != 0);
+}
+
+bool CardDevice::Read(void* buffer, size_t n) {
+    if (!m_device.ReadAt(m_position, buffer, n)) return false;
+    m_position += n;
+    return true;
+}
+
+bool CardDevice::Write(const void* buffer, size_t n) {
+    if (!m_device.WriteAt(m_position, buffer, n)) return false;
+    m_position += n;
+    return true;
+}

@@ -1,0 +1,56 @@
+#include "card/DiskFileIO.h"
+
+#include <cerrno>
+#include <cstdio>
+
+static_assert(sizeof(long) == 8, "64-bit file offsets");
+
+DiskFileIO::~DiskFileIO() { Close(); }
+
+bool DiskFileIO::Open(const std::string& path, const std::string& mode) {
+    Close();
+    if (mode.empty()) return false;
+    std::string stdioMode = mode;
+    if (stdioMode.find('b') == std::string::npos) stdioMode += 'b';
+    m_file = std::fopen(path.c_str(), stdioMode.c_str());
+    bool update = mode[0] == 'r' && mode.find('+') != std::string::npos;
+    if (!m_file && update && (errno == EACCES || errno == EROFS || errno == EPERM))
+        m_file = std::fopen(path.c_str(), "rb");
+    return m_file != nullptr;
+}
+
+int64_t DiskFileIO::Read(void* buffer, size_t n) {
+    if (!m_file || n == 0) return 0;
+    return std::fread(buffer, n, 1, m_file) == 1 ? static_cast<int64_t>(n) : 0;
+}
+
+int64_t DiskFileIO::Write(const void* buffer, size_t n) {
+    if (!m_file || n == 0) return 0;
+    if (std::fwrite(buffer, n, 1, m_file) != 1) return -1;
+    std::fflush(m_file);
+    return static_cast<int64_t>(n);
+}
+
+int64_t DiskFileIO::Seek(int64_t offset, int whence) {
+    if (!m_file) return -1;
+    if (std::fseek(m_file, static_cast<long>(offset), whence) != 0) return -1;
+    return static_cast<int64_t>(std::ftell(m_file));
+}
+
+int64_t DiskFileIO::Tell(int whence) {
+    if (!m_file) return -1;
+    if (whence != SEEK_END) return static_cast<int64_t>(std::ftell(m_file));
+    long here = std::ftell(m_file);
+    if (here < 0 || std::fseek(m_file, 0, SEEK_END) != 0) return -1;
+    long size = std::ftell(m_file);
+    std::fseek(m_file, here, SEEK_SET);
+    return static_cast<int64_t>(size);
+}
+
+int DiskFileIO::Close() {
+    if (!m_file) return 0;
+    std::fflush(m_file);
+    int result = std::fclose(m_file);
+    m_file = nullptr;
+    return result;
+}

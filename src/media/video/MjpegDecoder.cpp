@@ -1,0 +1,60 @@
+#include "media/video/MjpegDecoder.h"
+
+#include <cstring>
+
+#include "media/video/FFmpegLog.h"
+
+MjpegDecoder::~MjpegDecoder() { Close(); }
+
+AVCodecContext* MjpegDecoder::Init() {
+    Close();
+    RouteFFmpegLogToTrace();
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_MJPEG);
+    if (!codec) return nullptr;
+    m_context = avcodec_alloc_context3(codec);
+    if (!m_context) return nullptr;
+    m_context->width = 0;
+    m_context->height = 0;
+    m_context->thread_count = 1;
+    return m_context;
+}
+
+bool MjpegDecoder::Open() {
+    if (!m_context || m_opened) return m_opened;
+    if (avcodec_open2(m_context, m_context->codec, nullptr) < 0) {
+        Close();
+        return false;
+    }
+    m_picture = av_frame_alloc();
+    m_packet = av_packet_alloc();
+    if (!m_picture || !m_packet) {
+        Close();
+        return false;
+    }
+    m_opened = true;
+    return true;
+}
+
+void MjpegDecoder::Close() {
+    av_packet_free(&m_packet);
+    av_frame_free(&m_picture);
+    avcodec_free_context(&m_context);
+    m_opened = false;
+}
+
+const AVFrame* MjpegDecoder::Decode(const uint8_t* data, size_t size) {
+    if (!m_opened || !data || size == 0 || size > INT32_MAX - AV_INPUT_BUFFER_PADDING_SIZE) return nullptr;
+    if (m_input.size() < size + AV_INPUT_BUFFER_PADDING_SIZE) m_input.resize(size + AV_INPUT_BUFFER_PADDING_SIZE);
+    std::memcpy(m_input.data(), data, size);
+    std::memset(m_input.data() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    m_packet->data = m_input.data();
+    m_packet->size = static_cast<int>(size);
+    int sent = avcodec_send_packet(m_context, m_packet);
+    m_packet->data = nullptr;
+    m_packet->size = 0;
+    if (sent < 0) return nullptr;
+    av_frame_unref(m_picture);
+    if (avcodec_receive_frame(m_context, m_picture) < 0) return nullptr;
+    if (m_picture->width <= 0 || m_picture->height <= 0) return nullptr;
+    return m_picture;
+}

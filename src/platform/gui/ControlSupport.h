@@ -1,0 +1,64 @@
+#pragma once
+// Pieces every standard control shares: its state object kept with the
+// window, the notifications to its parent, and the font it draws with.
+
+#include <string>
+
+#include "platform/gui/Gdi.h"
+#include "platform/gui/MessageQueue.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Text.h"
+#include "platform/gui/Styles.h"
+#include "platform/gui/Window.h"
+
+namespace platform::controls {
+
+inline constexpr const char* kStateProp = "xh.control.state";
+
+// The state object is made at WM_NCCREATE and deleted at WM_NCDESTROY.
+template <class State>
+State* StateOf(HWND hwnd) {
+    return static_cast<State*>(GetProp(hwnd, kStateProp));
+}
+
+template <class State>
+void AttachState(HWND hwnd, State* state) {
+    SetProp(hwnd, kStateProp, state);
+}
+
+template <class State>
+void DeleteState(HWND hwnd) {
+    delete static_cast<State*>(RemoveProp(hwnd, kStateProp));
+}
+
+// WM_COMMAND with the control's id and the code to its parent.
+LRESULT NotifyCommand(HWND control, UINT code);
+// WM_NOTIFY to the parent; fills the header's sender fields.
+LRESULT NotifyParent(HWND control, NMHDR* header, UINT code);
+
+// The font set by WM_SETFONT, else the default GUI font.
+HFONT ControlFont(HFONT set);
+
+// Registers a control class once (global, double-clicks when asked).
+// backgroundColor: a system colour index for the class brush, or -1 for none.
+void RegisterControlClass(const char* name, WNDPROC proc, UINT classStyle, int backgroundColor);
+
+}  // namespace platform::controls
+
+namespace platform::controls {
+
+// Text in the control's font; greyed when the control is disabled.
+void DrawControlText(HDC hdc, HFONT font, const std::string& text, RECT* r, UINT format, bool enabled);
+// Asks the parent for the background brush (WM_CTLCOLORxxx) and fills the
+// rectangle with it, or with the system colour when the parent gives none.
+void FillControlBackground(HWND control, HDC hdc, UINT ctlColorMessage, const RECT& r,
+                           int defaultColor = COLOR_BTNFACE);
+
+// UTF-8 and code points (invalid bytes become U+FFFD).
+std::u32string ToCodePoints(const std::string& utf8);
+std::string ToUtf8(const std::u32string& text);
+// Copies text into a WM_GETTEXT buffer of 'size' bytes, cut at a character
+// boundary; returns the bytes copied without the final 0.
+LRESULT CopyTextOut(const std::string& text, char* buf, size_t size);
+
+}  // namespace platform::controls

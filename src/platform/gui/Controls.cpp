@@ -1,0 +1,26 @@
+#include "platform/gui/Controls.h"
+
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/Edit.h"
+#include "platform/gui/Progress.h"
+#include "platform/gui/Static.h"
+#include "platform/gui/Trackbar.h"
+
+namespace platform {
+
+void InitCommonControls() {
+    RegisterButtonClass();
+    RegisterStaticClass();
+    RegisterEditClass();
+    RegisterComboBoxClass();
+    RegisterProgressClass();
+    RegisterTrackbarClass();
+}
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {
+    if (!init || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+    InitCommonControls();
+    return TRUE;
+}
+
+}  // namespace platform

@@ -1,0 +1,22 @@
+#pragma once
+// The standard controls of the layer, registered once before any of them is
+// made (dialogs do it themselves).
+
+#include "platform/gui/Button.h"
+#include "platform/gui/WinTypes.h"
+
+namespace platform {
+
+constexpr DWORD ICC_WIN95_CLASSES = 0x000000FF;
+constexpr DWORD ICC_STANDARD_CLASSES = 0x00004000;
+
+struct INITCOMMONCONTROLSEX {
+    DWORD dwSize = sizeof(INITCOMMONCONTROLSEX);
+    DWORD dwICC = 0;
+};
+
+// Registers every control class (the flags are accepted and not needed).
+void InitCommonControls();
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init);
+
+}  // namespace platform

@@ -1,0 +1,118 @@
+// The decoder bridge against ffmpeg's own decoding of the same frames.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+#include "fixture_MjpegFrames.h"
+#include "media/video/FFCodec.h"
+#include "media/video/MjpegDecoder.h"
+#include "support/TestSupport.h"
+
+
+using videotest::Bytes;
+
+namespace {
+
+// The md5 column of ffmpeg's framemd5 output.
+std::vector<std::string> FrameMd5s(const std::string& output) {
+    std::vector<std::string> sums;
+    std::istringstream in(output);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t comma = line.rfind(',');
+        if (comma != std::string::npos) sums.push_back(line.substr(comma + 2));
+    }
+    return sums;
+}
+
+Bytes PackPicture(const AVFrame& picture) {
+    auto format = static_cast<AVPixelFormat>(picture.format);
+    int size = av_image_get_buffer_size(format, picture.width, picture.height, 1);
+    Bytes packed(static_cast<size_t>(size));
+    av_image_copy_to_buffer(packed.data(), size, picture.data, picture.linesize, format, picture.width,
+                            picture.height, 1);
+    return packed;
+}
+
+struct DecodeCase {
+    int width, height;
+    const char* pixelFormat;
+};
+
+class DecodeMatchesFfmpeg : public ::testing::TestWithParam<DecodeCase> {};
+
+TEST_P(DecodeMatchesFfmpeg, FramesWithoutTablesDecodeLikeFfmpegWithTables) {
+    const DecodeCase& c = GetParam();
+    testsupport::TempDir dir;
+    videotest::FrameSet set = videotest::MakeMjpegFrames(dir.path(), c.width, c.height, 4, c.pixelFormat);
+    ASSERT_EQ(set.frames.size(), 4u);
+
+    MjpegDecoder decoder;
+    ASSERT_NE(decoder.Init(), nullptr);
+    ASSERT_TRUE(decoder.Open());
+    Bytes raw;
+    for (const Bytes& frame : set.frames) {
+        Bytes recorded = videotest::StripTablesAndComments(frame);
+        ASSERT_LT(recorded.size(), frame.size());
+        const AVFrame* picture = decoder.Decode(recorded.data(), recorded.size());
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->width, c.width);
+        EXPECT_EQ(picture->height, c.height);
+        EXPECT_STREQ(av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture->format)), c.pixelFormat);
+        Bytes packed = PackPicture(*picture);
+        raw.insert(raw.end(), packed.begin(), packed.end());
+    }
+    testsupport::WriteFile(dir / "mine.yuv", raw);
+
+    std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
+    auto theirs = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", set.pattern.string(), "-pix_fmt",
+                       c.pixelFormat, "-f", "framemd5", "-"});
+    auto mine = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", c.pixelFormat,
+                     "-s", size, "-i", (dir / "mine.yuv").string(), "-f", "framemd5", "-"});
+    ASSERT_EQ(theirs.exitCode, 0) << theirs.output;
+    ASSERT_EQ(mine.exitCode, 0) << mine.output;
+    EXPECT_EQ(FrameMd5s(theirs.output).size(), 4u);
+    EXPECT_EQ(FrameMd5s(mine.output), FrameMd5s(theirs.output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DecodeMatchesFfmpeg,
+                         ::testing::Values(DecodeCase{1280, 720, "yuvj422p"}, DecodeCase{1280, 480, "yuvj420p"},
+                                           DecodeCase{640, 480, "yuvj422p"}));
+
+TEST(MjpegDecoder, BadInputGivesNoPictureAndDecodingGoesOn) {
+    testsupport::TempDir dir;
+    videotest::FrameSet set = videotest::MakeMjpegFrames(dir.path(), 320, 240, 1);
+    Bytes good = videotest::StripTablesAndComments(set.frames[0]);
+
+    MjpegDecoder decoder;
+    ASSERT_NE(decoder.Init(), nullptr);
+    ASSERT_TRUE(decoder.Open());
+    EXPECT_EQ(decoder.Decode(nullptr, 0), nullptr);
+    EXPECT_EQ(decoder.Decode(good.data(), 0), nullptr);
+    Bytes noise(5000);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<uint8_t>(i * 131 + 7);
+    EXPECT_EQ(decoder.Decode(noise.data(), noise.size()), nullptr);
+    Bytes headerOnly(good.begin(), good.begin() + 100);
+    EXPECT_EQ(decoder.Decode(headerOnly.data(), headerOnly.size()), nullptr);
+    // A frame cut short still decodes (its tail is grey) or is refused, but
+    // the next whole frame decodes.
+    Bytes cut(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+    decoder.Decode(cut.data(), cut.size());
+    const AVFrame* picture = decoder.Decode(good.data(), good.size());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 320);
+}
+
+TEST(MjpegDecoder, UnopenedDecoderDecodesNothing) {
+    MjpegDecoder decoder;
+    uint8_t byte = 0xFF;
+    EXPECT_EQ(decoder.Decode(&byte, 1), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The video output presenting recorded frames into a window, probed by pixel.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fixture_MjpegFrames.h"
+#include "media/video/CVideoCtx.h"
+#include "media/video/Snapshot.h"
+#include "platform/draw/PresentWindow.h"
+#include "support/TestSupport.h"
+
+using videotest::Bytes;
+
+namespace {
+
+class FakeOwner : public CVideoOwner {
+public:
+    void NotifyPosition(uint32_t frame) override { positions.push_back(frame); }
+    void NotifyGpsSample(const _GpsValEntry& point) override { gps.push_back(point); }
+    void NotifyGpsClear() override { ++clears; }
+    int DisplayMode() const override { return mode; }
+    uint8_t RotateFlag() const override { return rotate; }
+    uint8_t StretchFlag() const override { return stretch; }
+    int SpeedLabelIndex() const override { return 1; }
+    bool SnapshotPending(int channel) const override { return snapshot[channel]; }
+    int SnapshotRedrawCountdown() const override { return countdown; }
+    void SetSnapshotRedrawCountdown(int count) override { countdown = count; }
+    void SetSurfaceSize(uint32_t w, uint32_t h) override {
+        surfaceWidth = w;
+        surfaceHeight = h;
+    }
+    void SetPictureSize(uint32_t w, uint32_t h) override {
+        pictureWidth = w;
+        pictureHeight = h;
+    }
+    void DrawOverlay(int channel, CDDS7Ctx&, const _frame_t& frame, int, int, int) override {
+        overlayFrames.push_back(frame);
+        if (snapshot[channel]) {
+            snapshot[channel] = false;
+            TakeSnapshot(frame, mode, snapshotPath);
+        }
+        if (duringOverlay) duringOverlay();
+    }
+
+    int mode = 0;
+    uint8_t rotate = 0, stretch = 1;
+    bool snapshot[2] = {false, false};
+    std::string snapshotPath;
+    int countdown = 0;
+    uint32_t surfaceWidth = 0, surfaceHeight = 0, pictureWidth = 0, pictureHeight = 0;
+    std::vector<uint32_t> positions;
+    std::vector<_GpsValEntry> gps;
+    int clears = 0;
+    std::vector<_frame_t> overlayFrames;
+    std::function<void()> duringOverlay;
+};
+
+// A recorded frame: red on the left, blue on the right.
+Bytes RedBlueFrame(const testsupport::TempDir& dir, int width, int height) {
+    std::string half = std::to_string(width / 2) + "x" + std::to_string(height);
+    std::string file = (dir / ("rb" + std::to_string(width) + "x" + std::to_string(height) + ".jpg")).string();
+    auto r = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-filter_complex",
+                               "color=c=red:s=" + half + "[l];color=c=blue:s=" + half + "[r];[l][r]hstack",
+                               "-frames:v", "1", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg", "-huffman", "default",
+                               file});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return videotest::StripTablesAndComments(testsupport::ReadFile(file));
+}
+
+_frame_t Frame(Bytes& bytes, uint32_t number, uint32_t gpsState = kGpsNoChange) {
+    _frame_t f{};
+    f.data = bytes.data();
+    f.fsize = static_cast<uint32_t>(bytes.size());
+    f.ftype = kFrameTypeVideo;
+    f.frameNumber = number;
+    f.gpsState = gpsState;
+    if (gpsState == kGpsValid) {
+        f.latitude = 22.5 + number;
+        f.longitude = 114.0;
+        f.speed = 40;
+        f.heading = 90;
+    }
+    return f;
+}
+
+enum Colour { Black, Red, Blue, Other };
+
+Colour ColourAt(platform::MemoryWindow& w, int x, int y) {
+    uint32_t p = w.Pixel(x, y);
+    int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+    if (r < 40 && g < 40 && b < 40) return Black;
+    if (r > 200 && g < 60 && b < 60) return Red;
+    if (b > 200 && r < 60 && g < 60) return Blue;
+    return Other;
+}
+
+class VideoCtxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame720 = RedBlueFrame(dir, 1280, 720);
+        twoView = RedBlueFrame(dir, 1280, 480);
+    }
+    testsupport::TempDir dir;
+    Bytes frame720, twoView;
+    FakeOwner owner;
+};
+
+struct ProbeCase {
+    const char* name;
+    int windowWidth, windowHeight, screenWidth, screenHeight;
+    bool fullScreen;
+    int picture;  // 720 or 480 (two views)
+    int mode;
+    uint8_t rotate, stretch;
+    struct Probe {
+        int x, y;
+        Colour colour;
+    };
+    std::vector<Probe> probes;
+};
+
+TEST_F(VideoCtxTest, PresentedPixelsFollowSizeModeRotationAndFullScreen) {
+    const ProbeCase cases[] = {
+        {"1280x720 letterboxed in 640x480", 640, 480, 1920, 1080, false, 720, 0, 0, 1,
+         {{10, 30, Black}, {100, 240, Red}, {540, 240, Blue}, {10, 450, Black}}},
+        {"turned by 180 degrees", 640, 480, 1920, 1080, false, 720, 0, 1, 1, {{100, 240, Blue}, {540, 240, Red}}},
+        {"left view of two", 640, 480, 1920, 1080, false, 480, 1, 0, 1, {{10, 10, Red}, {600, 470, Red}}},
+        {"right view of two", 640, 480, 1920, 1080, false, 480, 2, 0, 1, {{10, 10, Blue}, {600, 470, Blue}}},
+        {"large window shows the whole scaled picture", 1600, 900, 1920, 1080, false, 720, 0, 0, 1,
+         {{100, 450, Red}, {1500, 450, Blue}, {1590, 890, Blue}}},
+        {"full screen left view", 1024, 768, 1024, 768, true, 480, 1, 0, 1, {{5, 5, Red}, {1018, 762, Red}}},
+        {"full screen right view", 1024, 768, 1024, 768, true, 480, 2, 0, 1, {{5, 5, Blue}, {1018, 762, Blue}}},
+        {"full screen two views kept 8:3", 1024, 768, 1024, 768, true, 480, 0, 0, 0,
+         {{5, 100, Black}, {100, 384, Red}, {900, 384, Blue}, {5, 700, Black}}},
+        {"window larger than the screen's surface", 1280, 720, 800, 600, false, 720, 0, 0, 1,
+         {{100, 300, Red}, {700, 300, Blue}}},
+    };
+    for (const ProbeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::MemoryWindow window(c.windowWidth, c.windowHeight, c.screenWidth, c.screenHeight);
+        window.SetFullScreen(c.fullScreen);
+        owner.mode = c.mode;
+        owner.rotate = c.rotate;
+        owner.stretch = c.stretch;
+        CVideoCtx video(owner, 0);
+        ASSERT_TRUE(video.Init(&window));
+        Bytes& bytes = c.picture == 720 ? frame720 : twoView;
+        ASSERT_EQ(video.DisplayFrame(Frame(bytes, 7)), 0);
+        for (const auto& p : c.probes) EXPECT_EQ(ColourAt(window, p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(VideoCtxTest, ReportsSizesPositionAndAspect) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    ASSERT_EQ(video.DisplayFrame(Frame(frame720, 42)), 0);
+    EXPECT_EQ(owner.positions, std::vector<uint32_t>{42});
+    EXPECT_EQ(owner.surfaceWidth, 1280u);
+    EXPECT_EQ(owner.surfaceHeight, 720u);
+    EXPECT_EQ(owner.pictureWidth, 640u);
+    EXPECT_EQ(owner.pictureHeight, 360u);
+    EXPECT_EQ(video.AspectType(), 2);
+}
+
+TEST_F(VideoCtxTest, GpsReportsByFrameState) {
+    platform::MemoryWindow window(320, 240, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    video.DisplayFrame(Frame(twoView, 1, kGpsNoChange));
+    EXPECT_TRUE(owner.gps.empty());
+    video.DisplayFrame(Frame(twoView, 2, kGpsValid));
+    ASSERT_EQ(owner.gps.size(), 1u);
+    EXPECT_EQ(owner.gps[0].frameIndex, 2u);
+    EXPECT_EQ(owner.gps[0].valid, 1);
+    EXPECT_DOUBLE_EQ(owner.gps[0].latitude, 24.5);
+    EXPECT_DOUBLE_EQ(owner.gps[0].heading, 90);
+    video.DisplayFrame(Frame(twoView, 3, kGpsNoPosition));
+    ASSERT_EQ(owner.gps.size(), 2u);
+    EXPECT_EQ(owner.gps[1].valid, 0);
+    EXPECT_EQ(owner.gps[1].latitude, 0);
+    video.DisplayFrame(Frame(twoView, 4, kGpsClear));
+    EXPECT_EQ(owner.clears, 1);
+    EXPECT_EQ(owner.gps.size(), 2u);
+}
+
+TEST_F(VideoCtxTest, OverlaySeesTheShownPointOfTheCurrentFileOnly) {
+    platform::MemoryWindow window(320, 240, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    video.DisplayFrame(Frame(twoView, 1, kGpsNoChange));
+    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsNoPosition) << "no point shown yet";
+    video.DisplayFrame(Frame(twoView, 5, kGpsValid));
+    video.DisplayFrame(Frame(twoView, 6, kGpsNoChange));
+    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsValid);
+    EXPECT_DOUBLE_EQ(owner.overlayFrames.back().latitude, 27.5) << "the point of frame 5";
+    EXPECT_EQ(owner.overlayFrames.back().frameNumber, 6u);
+    video.DisplayFrame(Frame(twoView, 7, kGpsNoPosition));
+    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsNoPosition);
+    video.DisplayFrame(Frame(twoView, 8, kGpsValid));
+    video.ForgetFrame();  // the file closed
+    video.DisplayFrame(Frame(twoView, 0, kGpsNoChange));
+    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsNoPosition);
+}
+
+TEST_F(VideoCtxTest, RepaintShowsItsOwnCopyOfTheKeptFrame) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    Bytes staging = frame720;
+    ASSERT_EQ(video.DisplayFrame(Frame(staging, 9, kGpsValid)), 0);
+    // The staging area is overwritten by the next frames read.
+    std::fill(staging.begin(), staging.end(), 0x5A);
+    window.Resize(640, 480);  // blank
+    ASSERT_EQ(ColourAt(window, 100, 240), Black);
+    video.RepaintFrame();
+    EXPECT_EQ(ColourAt(window, 100, 240), Red);
+    EXPECT_EQ(ColourAt(window, 540, 240), Blue);
+    EXPECT_EQ(owner.positions, (std::vector<uint32_t>{9, 9}));
+    EXPECT_EQ(owner.gps.size(), 2u) << "the GPS value is posted again";
+}
+
+TEST_F(VideoCtxTest, RepaintDuringAFrameDoesNothing) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    ASSERT_EQ(video.DisplayFrame(Frame(frame720, 1)), 0);
+    int repaintsReturned = 0;
+    owner.duringOverlay = [&] {
+        std::thread ui([&] {
+            video.RepaintFrame();
+            ++repaintsReturned;
+        });
+        ui.join();
+    };
+    ASSERT_EQ(video.DisplayFrame(Frame(frame720, 2)), 0);
+    EXPECT_EQ(repaintsReturned, 1);
+    EXPECT_EQ(owner.positions, (std::vector<uint32_t>{1, 2})) << "the repaint showed nothing";
+}
+
+TEST_F(VideoCtxTest, RepaintWithoutAFramePaintsBlack) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    ASSERT_EQ(video.DisplayFrame(Frame(frame720, 1)), 0);
+    video.ForgetFrame();
+    PresentRect part{0, 0, 320, 480};
+    video.RepaintFrame(&part);
+    EXPECT_EQ(ColourAt(window, 100, 240), Black);
+    EXPECT_EQ(ColourAt(window, 540, 240), Blue);
+    EXPECT_EQ(owner.positions.size(), 1u);
+}
+
+TEST_F(VideoCtxTest, BadFrameIsNotShownAndTheNextIs) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    Bytes broken(frame720.begin(), frame720.begin() + 200);
+    EXPECT_EQ(video.DisplayFrame(Frame(broken, 1)), 1);
+    Bytes empty;
+    EXPECT_EQ(video.DisplayFrame(Frame(empty, 2)), 1);
+    EXPECT_EQ(ColourAt(window, 100, 240), Black);
+    EXPECT_EQ(video.DisplayFrame(Frame(frame720, 3)), 0);
+    EXPECT_EQ(ColourAt(window, 100, 240), Red);
+}
+
+TEST_F(VideoCtxTest, HiddenViewShowsNothingAndDoesNotFail) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    window.SetVisible(false);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    EXPECT_EQ(video.DisplayFrame(Frame(frame720, 1)), 0);
+    window.SetVisible(true);
+    video.RepaintFrame();
+    EXPECT_EQ(ColourAt(window, 100, 240), Red);
+}
+
+TEST_F(VideoCtxTest, SnapshotOfTheShownViewWithItsPoint) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    ASSERT_EQ(video.DisplayFrame(Frame(twoView, 3, kGpsValid)), 0);
+    owner.mode = 2;
+    owner.snapshot[0] = true;
+    owner.snapshotPath = (dir / "shot").string();
+    video.RepaintFrame();  // a repaint of the kept frame takes it at once
+    EXPECT_EQ(owner.countdown, 1) << "set to 2 for the frame, then counted down";
+    EXPECT_FALSE(owner.snapshot[0]);
+    auto probe = testsupport::Run({"exiftool", "-n", "-s3", "-ImageWidth", "-ImageHeight", "-GPSLatitude",
+                                   (dir / "shot.jpg").string()});
+    EXPECT_EQ(probe.output, "640\n480\n25.5\n");
+}
+
+}  // namespace

@@ -1,0 +1,1 @@
+"""Modules of the recorder simulator; see ../recorder-sim."""
