@@ -20,7 +20,6 @@ public:
     const std::string& DigestUtf16Prefix(const std::string& text);
 
     bool Ok() const { return m_ok; }
-    const std::string& Result() const { return m_result; }
 
 private:
     const std::string& Finish(const void* data, size_t n);

@@ -41,6 +41,21 @@ TEST(XhtoolMaintenanceTest, SubcommandsPrintResultCodes) {
         }
     }
     const auto speed = run({"speedtest", image});
+    // Passwords are read from standard input, never from the command line.
+    const auto withInput = [&](const std::string& input, const std::string& command) {
+        const auto file = dir / "input.txt";
+        testsupport::WriteFile(file, std::vector<uint8_t>(input.begin(), input.end()));
+        return testsupport::Run({"sh", "-c", "f=$1; shift; exec \"$@\" < \"$f\"", "sh", file.string(),
+                                 Xhtool().string(), command, image});
+    };
+    ASSERT_EQ(run({"format", image}).exitCode, 0);
+    EXPECT_EQ(withInput("\n1234\n", "set-password").output, "result 0\n");
+    EXPECT_EQ(withInput("1234\n", "check-password").output, "result 0\n");
+    EXPECT_EQ(withInput("4321\n", "check-password").output, "result -4\n");
+    EXPECT_EQ(withInput("\n9999\n", "set-password").output, "result -2\n");
+    EXPECT_EQ(withInput("1234\n\n", "set-password").output, "result 0\n");
+    EXPECT_EQ(withInput("", "check-password").output, "result 0\n");
+
     // The speed test needs no layout.
     EXPECT_EQ(speed.output.rfind("result 0 read_kib_per_s ", 0), 0u) << speed.output;
 }

@@ -1,6 +1,9 @@
 // QDiskSystem::Init's result codes on the matching card images.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "card/QDiskSystem.h"
 #include "platform/storage/StorageFaults.h"
 #include "reader_CardImage.h"
@@ -16,6 +19,8 @@ struct InitCase {
     std::vector<std::string> knobs;
     int expected;
 };
+
+void PrintTo(const InitCase& c, std::ostream* os) { *os << c.name; }
 
 class InitCodes : public ::testing::TestWithParam<InitCase> {
 protected:
@@ -89,6 +94,13 @@ TEST_F(InitFailures, OpenRefusedIsAccessDeniedOtherwiseOpenFailed) {
     EXPECT_EQ(disk_inst.Init(cardtest::kLetter), -2);
     platform::ClearStorageFaults();
     EXPECT_EQ(disk_inst.Init(cardtest::kLetter), 0);
+}
+
+TEST_F(InitFailures, CardWithoutPermissionIsAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+    ASSERT_EQ(chmod(m_card.path().c_str(), 0), 0);
+    cardtest::UseAsDrive(m_card.path());
+    EXPECT_EQ(disk_inst.Init(cardtest::kLetter), -8);
 }
 
 TEST_F(InitFailures, ReadFailuresGiveTheStepsCode) {

@@ -521,7 +521,9 @@ uint32_t AVIDec::GetFrameRate() const { return m_state ? m_state->FrameRate() : 
 
 // A file continued in 'AVIX' RIFFs counts all its frames in 'dmlh'.
 uint32_t AVIDec::GetFrameCount() const {
-    return m_state ? std::max(m_state->mainHeader.totalFrames, m_state->odmlFrames) : 0;
+    if (!m_state) return 0;
+    uint32_t avih = m_state->mainHeader.totalFrames;
+    return std::max(avih, m_state->odmlFrames);
 }
 
 int64_t AVIDec::SeekVideo(uint32_t n) {
@@ -529,8 +531,9 @@ int64_t AVIDec::SeekVideo(uint32_t n) {
     AviReadState& s = *m_state;
     s.currentFrame = s.audioCount = s.dummyFrames = 0;
     s.audioBytes = 0;
-    s.soundPos = s.videoPos = s.walkPos = s.lists[0].start;
     s.soundCursor = s.videoCursor = s.walkCursor = 0;
+    if (s.lists.empty()) return -1;  // opened without the full parse
+    s.soundPos = s.videoPos = s.walkPos = s.lists[0].start;
     if (s.index.empty() || s.mainHeader.totalFrames == 0) return -1;
     const uint32_t fps = s.FrameRate();
     if (fps == 0) return -1;

@@ -4,10 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "card/DiskFileIO.h"
 #include "media/avi/FileRead.h"
-
-XHAVICodec::XHAVICodec() : XHAVICodec(std::make_unique<DiskFileIO>(), std::make_unique<DiskFileIO>()) {}
 
 XHAVICodec::XHAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer)
     : CodecFiles(std::move(reader), std::move(writer)), AVIDec(readFile.get()), AVIEnc(writeFile.get()) {}

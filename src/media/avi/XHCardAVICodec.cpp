@@ -3,14 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "card/QDiskFileIO.h"
 #include "media/avi/FileRead.h"
 #include "platform/base/Trace.h"
 
 XH_TRACE_ROUTINE(CardCodecTrace, "XHCardAVICodec")
-
-XHCardAVICodec::XHCardAVICodec()
-    : XHCardAVICodec(std::make_unique<QDiskFileIO>(), std::make_unique<QDiskFileIO>()) {}
 
 XHCardAVICodec::XHCardAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer)
     : CodecFiles(std::move(reader), std::move(writer)), AVIDec(readFile.get()), AVIEnc(writeFile.get()) {}

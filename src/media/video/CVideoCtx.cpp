@@ -64,7 +64,10 @@ bool CVideoCtx::CreateDirectDraw() {
 }
 
 void CVideoCtx::KeepFrame(const _frame_t& frame) {
-    m_keptBytes.assign(frame.data, frame.data ? frame.data + frame.fsize : frame.data);
+    if (&frame == &m_kept) return;
+    // Through a new buffer: the frame may lie in the kept bytes themselves.
+    std::vector<uint8_t> bytes(frame.data, frame.data ? frame.data + frame.fsize : frame.data);
+    m_keptBytes.swap(bytes);
     m_kept = frame;
     m_kept.data = m_keptBytes.data();
     m_kept.fsize = static_cast<uint32_t>(m_keptBytes.size());

@@ -79,7 +79,7 @@ int FFCodec::EncodeVideo(const AVFrame* picture, uint8_t* buffer, int capacity) 
     if (picture->width != m_encContext->width || picture->height != m_encContext->height) return -1;
     if (av_frame_make_writable(m_encPicture) < 0) return -1;
     if (!m_converter.IsBuilt() || m_converter.SourceWidth() != picture->width ||
-        m_converter.SourceHeight() != picture->height) {
+        m_converter.SourceHeight() != picture->height || m_converter.SourceFormat() != picture->format) {
         if (!m_converter.Build(picture->width, picture->height, static_cast<AVPixelFormat>(picture->format),
                                m_encContext->width, m_encContext->height, m_encContext->pix_fmt))
             return -1;

@@ -4,6 +4,13 @@
 
 #include "media/video/FFmpegLog.h"
 
+namespace {
+
+// Room for two views of 1920 x 1080 side by side, and more.
+constexpr int64_t kMaxPixels = 4096 * 2304;
+
+}  // namespace
+
 MjpegDecoder::~MjpegDecoder() { Close(); }
 
 AVCodecContext* MjpegDecoder::Init() {
@@ -16,6 +23,8 @@ AVCodecContext* MjpegDecoder::Init() {
     m_context->width = 0;
     m_context->height = 0;
     m_context->thread_count = 1;
+    // A hostile frame header must not make the decoder allocate gigabytes.
+    m_context->max_pixels = kMaxPixels;
     return m_context;
 }
 

@@ -20,8 +20,7 @@ public:
     bool IsBuilt() const { return m_context != nullptr; }
     int SourceWidth() const { return m_srcWidth; }
     int SourceHeight() const { return m_srcHeight; }
-    int DestWidth() const { return m_dstWidth; }
-    int DestHeight() const { return m_dstHeight; }
+    AVPixelFormat SourceFormat() const { return m_srcFormat; }
 
     // Scales every row of a picture of the built source size and format into
     // destination planes of the built size. False when the picture differs.

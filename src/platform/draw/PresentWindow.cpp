@@ -26,7 +26,6 @@ bool MemoryWindow::LockClient(SurfaceLock* out, DrawRect* writable) {
 }
 
 void MemoryWindow::UnlockClient(const DrawRect&) {
-    ++m_changes;
     if (m_held.owns_lock()) m_held.unlock();
 }
 
@@ -51,11 +50,6 @@ uint32_t MemoryWindow::Pixel(int x, int y) {
     std::lock_guard<std::mutex> guard(m_lock);
     if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0xFFFFFFFF;
     return m_pixels[static_cast<size_t>(y) * m_width + x] & 0x00FFFFFF;
-}
-
-int MemoryWindow::Changes() {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_changes;
 }
 
 }  // namespace platform

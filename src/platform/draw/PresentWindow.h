@@ -41,7 +41,6 @@ public:
     void SetFullScreen(bool fullScreen);
     void SetVisible(bool visible);
     uint32_t Pixel(int x, int y);  // 0x00RRGGBB
-    int Changes();                 // UnlockClient calls so far
 
 private:
     std::mutex m_lock;  // the window's image lock
@@ -49,7 +48,6 @@ private:
     int m_width, m_height, m_screenWidth, m_screenHeight;
     bool m_fullScreen = false;
     bool m_visible = true;
-    int m_changes = 0;
     std::vector<uint32_t> m_pixels;
 };
 

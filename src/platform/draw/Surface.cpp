@@ -7,7 +7,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
+constexpr int kMaxSide = 8192;
 
 int BytesPerPixel(int bitsPerPixel) { return bitsPerPixel / 8; }
 

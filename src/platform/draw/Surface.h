@@ -65,7 +65,7 @@ private:
     bool m_locked = false;
 };
 
-// Null when the size or depth is not usable (depth 16 or 32, sides 1 to 16384).
+// Null when the size or depth is not usable (depth 16 or 32, sides 1 to 8192).
 std::unique_ptr<MemorySurface> CreateMemorySurface(SurfaceKind kind, int width, int height, int bitsPerPixel = 32);
 
 }  // namespace platform

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -32,13 +31,15 @@ std::string ReadText(const fs::path& path) {
     return s.str();
 }
 
-// mountinfo escapes blanks and backslashes as octal.
+// mountinfo escapes blanks and backslashes as three octal digits.
 std::string Unescape(const std::string& field) {
+    const auto octal = [](char c) { return c >= '0' && c <= '7'; };
     std::string out;
     for (size_t i = 0; i < field.size(); ++i) {
         if (field[i] == '\\' && i + 3 < field.size() &&
-            std::isdigit(static_cast<unsigned char>(field[i + 1]))) {
-            out += static_cast<char>(std::stoi(field.substr(i + 1, 3), nullptr, 8));
+            octal(field[i + 1]) && octal(field[i + 2]) && octal(field[i + 3])) {
+            out += static_cast<char>(((field[i + 1] - '0') << 6) | ((field[i + 2] - '0') << 3) |
+                                     (field[i + 3] - '0'));
             i += 3;
         } else {
             out += field[i];

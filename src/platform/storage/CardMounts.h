@@ -47,8 +47,8 @@ CardWriteRefusal JudgeMounts(const DiskDevices& disk, const std::vector<MountRec
 
 // The checks on the live system: nothing for an image file.
 CardWriteRefusal CheckCardMayBeRewritten(const DriveEntry& drive);
-// Unmounts every mounted file system of the card's volume (umount2 as
-// root, udisksctl otherwise). None when nothing stays mounted.
+// The checks above, then unmounts every mounted file system of the card
+// (umount2 as root, udisksctl otherwise). None when nothing stays mounted.
 CardWriteRefusal DismountCard(const DriveEntry& drive);
 // Powers the card down for removal; true for image files.
 bool EjectCard(const DriveEntry& drive);

@@ -21,7 +21,9 @@ struct DriveQueryResult {
 };
 
 // False (with result.error set) when the letter names no drive, or its
-// volume or card does not open.
+// volume or card does not open. A card that exists but may not be opened
+// by this user is answered (size from the file or sysfs): the caller's
+// open then fails with AccessDenied.
 bool QueryDrive(char letter, DriveQueryResult& result);
 
 }  // namespace platform

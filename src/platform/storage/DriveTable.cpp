@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "platform/storage/CardMounts.h"
 #include "platform/storage/DriveTableFile.h"
 #include "platform/storage/RemovableDisks.h"
 
@@ -56,7 +57,13 @@ std::vector<DriveEntry> ListDrives() {
         std::lock_guard<std::mutex> lock(OverrideMutex());
         if (Override()) return *Override();
     }
-    return MergeDrives(ReadDriveTableFile(DriveTableFilePath()), ScanRemovableDisks());
+    std::vector<DriveEntry> drives = MergeDrives(ReadDriveTableFile(DriveTableFilePath()), ScanRemovableDisks());
+    // A device named in the table may still be a fixed or a system disk.
+    std::erase_if(drives, [](const DriveEntry& e) {
+        const CardWriteRefusal r = CheckCardMayBeRewritten(e);
+        return r == CardWriteRefusal::SystemDisk || r == CardWriteRefusal::NotRemovable;
+    });
+    return drives;
 }
 
 bool FindDriveByNumber(int number, DriveEntry& entry) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "media/avi/AVIDec.h"
 #include "support/Json.h"
 #include "support/TestSupport.h"
 
@@ -30,5 +31,11 @@ std::vector<uint8_t> SlotMovieBytes(const Recording& r);
 
 void PutLe32(std::vector<uint8_t>& bytes, size_t offset, uint32_t value);
 uint32_t GetLe32(const std::vector<uint8_t>& bytes, size_t offset);
+
+// Every chunk ReadNextChunk gives must be the manifest's, byte for byte
+// (file holds the recording's bytes from offset 0).
+void ExpectChunkSequence(AVIDec& dec, const std::vector<uint8_t>& file, const testsupport::Json& chunks);
+// Frames and sound read by kind, with their timestamps.
+void ExpectFramesAndSound(AVIDec& dec, const std::vector<uint8_t>& file, const testsupport::Json& chunks);
 
 }  // namespace avitest

@@ -42,17 +42,17 @@ void ExpectGps(const std::vector<uint8_t>& bytes, const Json& records) {
         CardGpsRecord r;
         std::memcpy(&r, bytes.data() + k * sizeof r, sizeof r);
         const Json& e = records[k];
-        EXPECT_EQ(r.frameIndex, e["frame"].integer());
+        EXPECT_EQ(+r.frameIndex, e["frame"].integer());
         EXPECT_EQ(std::string(1, r.status), e["status"].string());
-        EXPECT_EQ(r.latInt, e["lat"][0].integer());
-        EXPECT_EQ(r.latFrac, e["lat"][1].integer());
-        EXPECT_EQ(r.latDigits, e["lat"][2].integer());
+        EXPECT_EQ(+r.latInt, e["lat"][0].integer());
+        EXPECT_EQ(+r.latFrac, e["lat"][1].integer());
+        EXPECT_EQ(+r.latDigits, e["lat"][2].integer());
         EXPECT_EQ(std::string(1, r.latHemisphere), e["lat"][3].string());
-        EXPECT_EQ(r.lonInt, e["lon"][0].integer());
+        EXPECT_EQ(+r.lonInt, e["lon"][0].integer());
         EXPECT_EQ(std::string(1, r.lonHemisphere), e["lon"][3].string());
-        EXPECT_EQ(r.speedInt, e["speed"][0].integer());
-        EXPECT_EQ(r.heading, e["heading"].integer());
-        EXPECT_EQ(r.time[5], e["time"][5].integer());
+        EXPECT_EQ(+r.speedInt, e["speed"][0].integer());
+        EXPECT_EQ(+r.heading, e["heading"].integer());
+        EXPECT_EQ(+r.time[5], e["time"][5].integer());
     }
 }
 
@@ -61,10 +61,10 @@ void ExpectSamples(const std::vector<uint8_t>& bytes, const Json& samples) {
     for (size_t k = 0; k < samples.size(); ++k) {
         GSensorSample s;
         std::memcpy(&s, bytes.data() + k * sizeof s, sizeof s);
-        EXPECT_EQ(s.index, samples[k]["index"].integer());
-        EXPECT_EQ(s.x, samples[k]["x"].integer());
-        EXPECT_EQ(s.y, samples[k]["y"].integer());
-        EXPECT_EQ(s.z, samples[k]["z"].integer());
+        EXPECT_EQ(+s.index, samples[k]["index"].integer());
+        EXPECT_EQ(+s.x, samples[k]["x"].integer());
+        EXPECT_EQ(+s.y, samples[k]["y"].integer());
+        EXPECT_EQ(+s.z, samples[k]["z"].integer());
     }
 }
 
@@ -80,9 +80,9 @@ TEST(PcCodec, ReadsTheAppendedChunks) {
         GSensorBlockInfo info;
         std::memset(&info, 0xEE, sizeof info);
         ExpectSamples(Take(codec, [&](uint32_t* n) { return codec.ReadGSensorData(n, &info); }), r.manifest["gsensor"]);
-        EXPECT_EQ(info.byteCount, r.manifest["gsensor"].size() * 8);
-        EXPECT_EQ(info.gain[0], r.manifest["gains"][0].integer());
-        EXPECT_EQ(info.gain[2], r.manifest["gains"][2].integer());
+        EXPECT_EQ(+info.byteCount, r.manifest["gsensor"].size() * 8);
+        EXPECT_EQ(+info.gain[0], r.manifest["gains"][0].integer());
+        EXPECT_EQ(+info.gain[2], r.manifest["gains"][2].integer());
         uint8_t iqHeader[12];
         EXPECT_EQ(Take(codec, [&](uint32_t* n) { return codec.ReadIqData(n, iqHeader); }), FromHex(r.manifest["iq"].string()));
         EXPECT_EQ(std::memcmp(iqHeader, "XHIQ", 4), 0);
@@ -91,7 +91,7 @@ TEST(PcCodec, ReadsTheAppendedChunks) {
         XHAviHeader h;
         std::memcpy(&h, header.data(), sizeof h);
         EXPECT_EQ(std::memcmp(h.tag, "0400", 4), 0);
-        EXPECT_EQ(h.frameCount, r.manifest["video_frames"].integer());
+        EXPECT_EQ(+h.frameCount, r.manifest["video_frames"].integer());
     }
 }
 
@@ -108,8 +108,8 @@ TEST(PcCodec, AbsentChunksLeaveTheSizeAlone) {
     EXPECT_EQ(codec.ReadGSensorData(&size, &info), nullptr);
     EXPECT_EQ(codec.ReadHeader(&size), nullptr);
     EXPECT_EQ(size, 1234u);
-    EXPECT_EQ(info.byteCount, 0u);
-    EXPECT_EQ(info.gain[1], 0);
+    EXPECT_EQ(+info.byteCount, 0u);
+    EXPECT_EQ(+info.gain[1], 0);
 }
 
 // A PC file of one tiny RIFF followed by the given top-level chunks.
@@ -174,8 +174,8 @@ TEST(PcCodec, DescriptiveChunksFillOnlyTheirRecords) {
     // gsr1 without gsrh: zero information.
     std::memset(&info, 0xEE, sizeof info);
     std::free(ReadFrom(PcWith({Chunk("gsr1", 16, 16)}), fourcc::kGsr1, &size, &info));
-    EXPECT_EQ(info.byteCount, 0u);
-    EXPECT_EQ(info.gain[2], 0);
+    EXPECT_EQ(+info.byteCount, 0u);
+    EXPECT_EQ(+info.gain[2], 0);
     // A longer gsrh or iqdh fills only the record.
     struct {
         GSensorBlockInfo info;
@@ -183,7 +183,7 @@ TEST(PcCodec, DescriptiveChunksFillOnlyTheirRecords) {
     } g;
     std::memset(&g, 0xEE, sizeof g);
     std::free(ReadFrom(PcWith({Chunk("gsrh", 11, 11), Chunk("gsr1", 8, 8)}), fourcc::kGsr1, &size, &g.info));
-    EXPECT_EQ(g.info.gain[2], 0x5A);
+    EXPECT_EQ(+g.info.gain[2], 0x5A);
     EXPECT_EQ(g.guard[0], 0xEE);
     uint8_t iq[16];
     std::memset(iq, 0xEE, sizeof iq);
@@ -201,10 +201,10 @@ TEST(CardCodec, ReadsTheSlotBlocksAndHeader) {
     GSensorBlockInfo info;
     ExpectSamples(Take(codec, [&](uint32_t* n) { return codec.ReadGSensorData(n, &info); }), r.manifest["gsensor"]);
     // The 7-byte record: the byte count, then the three axis gains.
-    EXPECT_EQ(info.byteCount, r.manifest["gsensor"].size() * 8);
-    EXPECT_EQ(info.gain[0], 4);
-    EXPECT_EQ(info.gain[1], 9);
-    EXPECT_EQ(info.gain[2], 20);
+    EXPECT_EQ(+info.byteCount, r.manifest["gsensor"].size() * 8);
+    EXPECT_EQ(+info.gain[0], 4);
+    EXPECT_EQ(+info.gain[1], 9);
+    EXPECT_EQ(+info.gain[2], 20);
     uint8_t iqHeader[12];
     EXPECT_EQ(Take(codec, [&](uint32_t* n) { return codec.ReadIqData(n, iqHeader); }), FromHex(r.manifest["iq"].string()));
     EXPECT_EQ(std::vector<uint8_t>(iqHeader, iqHeader + 12), FromHex(r.manifest["iq_header"].string()));
@@ -214,12 +214,12 @@ TEST(CardCodec, ReadsTheSlotBlocksAndHeader) {
     XHAviHeader h;
     std::memcpy(&h, bytes.data(), sizeof h);
     EXPECT_EQ(std::memcmp(h.tag, "0040", 4), 0);
-    EXPECT_EQ(h.resolution, 0);  // 640x240
-    EXPECT_EQ(h.framesPerSecond, 30);
-    EXPECT_EQ(h.frameCount, 90u);
-    EXPECT_EQ(h.sizeMiB, r.manifest["header"]["size_mib"].integer());
-    EXPECT_EQ(h.groupByte, 7);
-    EXPECT_EQ(h.emptyFlag, 0);
+    EXPECT_EQ(+h.resolution, 0);  // 640x240
+    EXPECT_EQ(+h.framesPerSecond, 30);
+    EXPECT_EQ(+h.frameCount, 90u);
+    EXPECT_EQ(+h.sizeMiB, r.manifest["header"]["size_mib"].integer());
+    EXPECT_EQ(+h.groupByte, 7);
+    EXPECT_EQ(+h.emptyFlag, 0);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(h.startTime[i], r.manifest["start"][size_t(i)].integer());
 }
 
@@ -287,12 +287,12 @@ TEST(CardCodec, BlocksAreReadInWholeSectorsWithinTheirBlock) {
         s.Block(c.offset, c.tag, c.count);
         CardRead r = ReadSlot(s, c.which);
         if (c.expectRead == 0) {
-            EXPECT_EQ(r.size, 0u) << c.count;
+            EXPECT_EQ(+r.size, 0u) << c.count;
             EXPECT_TRUE(r.data.empty());
         } else {
-            EXPECT_EQ(r.size, c.count);
+            EXPECT_EQ(+r.size, c.count);
             EXPECT_EQ(r.data.size(), c.count);
-            EXPECT_EQ(r.bytesRead, c.expectRead) << c.count;
+            EXPECT_EQ(+r.bytesRead, c.expectRead) << c.count;
         }
     }
 }
@@ -334,17 +334,17 @@ std::vector<uint8_t> HeaderWithIndex(uint32_t frames, uint32_t movieListSize, ui
 
 TEST(CardCodec, HeaderSizeComesFromTheLastIndexEntry) {
     XHAviHeader h = CardHeader(HeaderWithIndex(100, 0x300C, 16 * 101, 3000000));
-    EXPECT_EQ(h.sizeMiB, (3000000u + 100000 + 66048) >> 20);
-    EXPECT_EQ(h.resolution, 1);
-    EXPECT_EQ(h.emptyFlag, 0);
+    EXPECT_EQ(+h.sizeMiB, (3000000u + 100000 + 66048) >> 20);
+    EXPECT_EQ(+h.resolution, 1);
+    EXPECT_EQ(+h.emptyFlag, 0);
 }
 
 TEST(CardCodec, HeaderSizeIsZeroForEmptyOrImplausibleIndexes) {
     uint64_t read = 0;
     // Frame count 0: empty, and the index is not read.
     XHAviHeader h = CardHeader(HeaderWithIndex(0, 0x300C, 16 * 101, 3000000), &read);
-    EXPECT_EQ(h.sizeMiB, 0);
-    EXPECT_EQ(h.emptyFlag, 1);
+    EXPECT_EQ(+h.sizeMiB, 0);
+    EXPECT_EQ(+h.emptyFlag, 1);
     EXPECT_EQ(read, 512u);
     // 3 x frame count entries or more.
     EXPECT_EQ(CardHeader(HeaderWithIndex(10, 0x300C, 16 * 30, 3000000)).sizeMiB, 0);

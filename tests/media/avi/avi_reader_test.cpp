@@ -10,71 +10,14 @@
 #include "media/avi/AVIDec.h"
 #include "support/MemoryFile.h"
 
-using avitest::GetLe32;
+using avitest::ExpectChunkSequence;
+using avitest::ExpectFramesAndSound;
 using avitest::MakeRecording;
-using avitest::PutLe32;
 using avitest::Recording;
 using testsupport::Json;
 using testsupport::TempDir;
 
 namespace {
-
-uint32_t Fourcc(const std::string& s) { return LoadLe32(s.data()); }
-
-bool IsVideo(const std::string& kind) { return kind == "00dc" || kind == "00db"; }
-
-// The file's bytes at a chunk of the manifest.
-std::vector<uint8_t> ChunkData(const std::vector<uint8_t>& file, const Json& c) {
-    size_t at = size_t(c["offset"].integer()) + 8;
-    return std::vector<uint8_t>(file.begin() + at, file.begin() + at + size_t(c["size"].integer()));
-}
-
-// Every chunk read in file order must be the manifest's, byte for byte.
-void ExpectChunkSequence(AVIDec& dec, const std::vector<uint8_t>& file, const Json& chunks) {
-    MediaChunk* chunk = nullptr;
-    size_t n = 0;
-    while (dec.ReadNextChunk(&chunk)) {
-        ASSERT_LT(n, chunks.size()) << "more chunks than written";
-        const Json& c = chunks[n];
-        EXPECT_EQ(chunk->fourcc, Fourcc(c["kind"].string())) << "chunk " << n;
-        ASSERT_EQ(chunk->size, uint32_t(c["size"].integer())) << "chunk " << n;
-        EXPECT_TRUE(std::equal(chunk->data, chunk->data + chunk->size, ChunkData(file, c).begin())) << "chunk " << n;
-        ++n;
-    }
-    EXPECT_EQ(n, chunks.size());
-    dec.FreeChunk(chunk);
-}
-
-// Frames and sound read by kind, with their timestamps.
-void ExpectFramesAndSound(AVIDec& dec, const std::vector<uint8_t>& file, const Json& chunks) {
-    std::vector<const Json*> video, audio;
-    for (const Json& c : chunks.array()) (IsVideo(c["kind"].string()) ? video : audio).push_back(&c);
-    VideoFrame* frame = nullptr;
-    size_t n = 0;
-    while (dec.ReadNextVideo(&frame)) {
-        ASSERT_LT(n, video.size());
-        const Json& c = *video[n];
-        EXPECT_EQ(frame->timestamp, uint64_t(c["timestamp_ns"].integer())) << "frame " << n;
-        EXPECT_EQ(frame->frameNumber, uint32_t(c["number"].integer()));
-        ASSERT_EQ(frame->size, uint32_t(c["size"].integer()));
-        EXPECT_TRUE(std::equal(frame->data, frame->data + frame->size, ChunkData(file, c).begin()));
-        ++n;
-    }
-    EXPECT_EQ(n, video.size());
-    dec.ReleaseVideo(frame);
-    AudioBuffer* sound = nullptr;
-    n = 0;
-    while (dec.ReadAudio(&sound)) {
-        ASSERT_LT(n, audio.size());
-        const Json& c = *audio[n];
-        EXPECT_EQ(sound->timestamp, uint64_t(c["timestamp_ns"].integer())) << "sound " << n;
-        ASSERT_EQ(sound->size, uint32_t(c["size"].integer()));
-        EXPECT_TRUE(std::equal(sound->data, sound->data + sound->size, ChunkData(file, c).begin()));
-        ++n;
-    }
-    EXPECT_EQ(n, audio.size());
-    dec.ReleaseAudio(sound);
-}
 
 struct SequenceCase {
     const char* name;

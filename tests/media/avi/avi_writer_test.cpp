@@ -88,7 +88,7 @@ CopyResult CopySlot(const std::filesystem::path& slotFile, const std::filesystem
 std::string Probe(const std::filesystem::path& file, const std::string& stream, const std::string& entries) {
     auto r = testsupport::Run({"ffprobe", "-v", "error", "-count_frames", "-select_streams", stream, "-show_entries",
                   "stream=" + entries, "-of", "default=noprint_wrappers=1", file.string()});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(+r.exitCode, 0) << r.output;
     return r.output;
 }
 
@@ -96,7 +96,7 @@ std::string Probe(const std::filesystem::path& file, const std::string& stream, 
 std::vector<std::string> FrameMd5(const std::filesystem::path& file, size_t frames) {
     auto r = testsupport::Run({"ffmpeg", "-v", "error", "-i", file.string(), "-map", "0:v", "-frames:v", std::to_string(frames),
                   "-f", "framemd5", "-"});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(+r.exitCode, 0) << r.output;
     std::vector<std::string> md5s;
     std::istringstream in(r.output);
     for (std::string line; std::getline(in, line);)
@@ -216,8 +216,8 @@ TEST_F(WriterChecks, OurReaderReadsBackWhatWasWritten) {
     source.FreeData(original);
     GSensorBlockInfo info;
     uint8_t* samples = backup.ReadGSensorData(&size, &info);
-    EXPECT_EQ(info.byteCount, size);
-    EXPECT_EQ(info.gain[1], 5);
+    EXPECT_EQ(+info.byteCount, size);
+    EXPECT_EQ(+info.gain[1], 5);
     backup.FreeData(samples);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 extern "C" {
@@ -39,6 +40,8 @@ Bytes PackPicture(const AVFrame& picture) {
                             picture.height, 1);
     return packed;
 }
+
+constexpr uint8_t kSof0[] = {0xFF, 0xC0};
 
 struct DecodeCase {
     int width, height;
@@ -107,6 +110,24 @@ TEST(MjpegDecoder, BadInputGivesNoPictureAndDecodingGoesOn) {
     const AVFrame* picture = decoder.Decode(good.data(), good.size());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->width, 320);
+}
+
+TEST(MjpegDecoder, OversizedPicturesAreRefused) {
+    testsupport::TempDir dir;
+    // Just above the decoder's pixel limit, and a hostile header claiming
+    // 16000 x 16000.
+    videotest::FrameSet big = videotest::MakeMjpegFrames(dir.path(), 4160, 2304, 1);
+    Bytes hostile = videotest::StripTablesAndComments(videotest::MakeMjpegFrames(dir.path(), 64, 64, 1).frames[0]);
+    auto sof = std::search(hostile.begin(), hostile.end(), std::begin(kSof0), std::end(kSof0));
+    ASSERT_NE(sof, hostile.end());
+    size_t at = static_cast<size_t>(sof - hostile.begin()) + 5;  // after length and precision
+    for (size_t i = 0; i < 4; ++i) hostile[at + i] = i % 2 ? 0x80 : 0x3E;
+
+    MjpegDecoder decoder;
+    ASSERT_NE(decoder.Init(), nullptr);
+    ASSERT_TRUE(decoder.Open());
+    EXPECT_EQ(decoder.Decode(big.frames[0].data(), big.frames[0].size()), nullptr);
+    EXPECT_EQ(decoder.Decode(hostile.data(), hostile.size()), nullptr);
 }
 
 TEST(MjpegDecoder, UnopenedDecoderDecodesNothing) {

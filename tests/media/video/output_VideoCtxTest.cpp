@@ -84,6 +84,12 @@ _frame_t Frame(Bytes& bytes, uint32_t number, uint32_t gpsState = kGpsNoChange) 
     return f;
 }
 
+// Fields of the packed records, read by value.
+template <typename T>
+T Value(T field) {
+    return field;
+}
+
 enum Colour { Black, Red, Blue, Other };
 
 Colour ColourAt(platform::MemoryWindow& w, int x, int y) {
@@ -172,14 +178,14 @@ TEST_F(VideoCtxTest, GpsReportsByFrameState) {
     EXPECT_TRUE(owner.gps.empty());
     video.DisplayFrame(Frame(twoView, 2, kGpsValid));
     ASSERT_EQ(owner.gps.size(), 1u);
-    EXPECT_EQ(owner.gps[0].frameIndex, 2u);
-    EXPECT_EQ(owner.gps[0].valid, 1);
-    EXPECT_DOUBLE_EQ(owner.gps[0].latitude, 24.5);
-    EXPECT_DOUBLE_EQ(owner.gps[0].heading, 90);
+    EXPECT_EQ(Value(owner.gps[0].frameIndex), 2u);
+    EXPECT_EQ(Value(owner.gps[0].valid), 1);
+    EXPECT_DOUBLE_EQ(Value(owner.gps[0].latitude), 24.5);
+    EXPECT_DOUBLE_EQ(Value(owner.gps[0].heading), 90);
     video.DisplayFrame(Frame(twoView, 3, kGpsNoPosition));
     ASSERT_EQ(owner.gps.size(), 2u);
-    EXPECT_EQ(owner.gps[1].valid, 0);
-    EXPECT_EQ(owner.gps[1].latitude, 0);
+    EXPECT_EQ(Value(owner.gps[1].valid), 0);
+    EXPECT_EQ(Value(owner.gps[1].latitude), 0);
     video.DisplayFrame(Frame(twoView, 4, kGpsClear));
     EXPECT_EQ(owner.clears, 1);
     EXPECT_EQ(owner.gps.size(), 2u);
@@ -190,18 +196,18 @@ TEST_F(VideoCtxTest, OverlaySeesTheShownPointOfTheCurrentFileOnly) {
     CVideoCtx video(owner, 0);
     ASSERT_TRUE(video.Init(&window));
     video.DisplayFrame(Frame(twoView, 1, kGpsNoChange));
-    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsNoPosition) << "no point shown yet";
+    EXPECT_EQ(Value(owner.overlayFrames.back().gpsState), kGpsNoPosition) << "no point shown yet";
     video.DisplayFrame(Frame(twoView, 5, kGpsValid));
     video.DisplayFrame(Frame(twoView, 6, kGpsNoChange));
-    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsValid);
-    EXPECT_DOUBLE_EQ(owner.overlayFrames.back().latitude, 27.5) << "the point of frame 5";
-    EXPECT_EQ(owner.overlayFrames.back().frameNumber, 6u);
+    EXPECT_EQ(Value(owner.overlayFrames.back().gpsState), kGpsValid);
+    EXPECT_DOUBLE_EQ(Value(owner.overlayFrames.back().latitude), 27.5) << "the point of frame 5";
+    EXPECT_EQ(Value(owner.overlayFrames.back().frameNumber), 6u);
     video.DisplayFrame(Frame(twoView, 7, kGpsNoPosition));
-    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsNoPosition);
+    EXPECT_EQ(Value(owner.overlayFrames.back().gpsState), kGpsNoPosition);
     video.DisplayFrame(Frame(twoView, 8, kGpsValid));
     video.ForgetFrame();  // the file closed
     video.DisplayFrame(Frame(twoView, 0, kGpsNoChange));
-    EXPECT_EQ(owner.overlayFrames.back().gpsState, kGpsNoPosition);
+    EXPECT_EQ(Value(owner.overlayFrames.back().gpsState), kGpsNoPosition);
 }
 
 TEST_F(VideoCtxTest, RepaintShowsItsOwnCopyOfTheKeptFrame) {

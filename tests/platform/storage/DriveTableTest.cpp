@@ -138,3 +138,26 @@ TEST(RemovableDisks, ScanKeepsOnlyRemovableWholeDisks) {
     EXPECT_EQ(disks[1].cardPath, "/dev/sdb");
     EXPECT_EQ(disks[1].volumePath, "/dev/sdb1");
 }
+
+// A fixed disk named in the drive table is never offered as a card.
+TEST(DriveTable, FixedDiskInTableIsNotListed) {
+    std::string fixed;
+    for (const auto& d : fs::directory_iterator("/sys/block")) {
+        std::ifstream removable(d.path() / "removable");
+        int flag = 1;
+        if (removable >> flag && flag == 0 && fs::exists("/dev/" + d.path().filename().string()) &&
+            d.path().filename().string().rfind("loop", 0) != 0) {
+            fixed = "/dev/" + d.path().filename().string();
+            break;
+        }
+    }
+    if (fixed.empty()) GTEST_SKIP() << "no fixed disk on this machine";
+    testsupport::TempDir dir;
+    fs::path table = dir / "drives.txt";
+    std::ofstream(table) << "F 3 " << fixed << "\nG 4 " << (dir / "card.img").string() << "\n";
+    setenv("XH_DRIVE_TABLE", table.c_str(), 1);
+    DriveEntry e;
+    EXPECT_FALSE(FindDriveByNumber(3, e)) << fixed;
+    EXPECT_TRUE(FindDriveByNumber(4, e));
+    unsetenv("XH_DRIVE_TABLE");
+}

@@ -1,0 +1,164 @@
+// The video output presenting into a window of the windowing layer, headless.
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "fixture_MjpegFrames.h"
+#include "media/video/CVideoCtx.h"
+#include "platform/draw/GuiPresentWindow.h"
+#include "platform/gui/Gdi.h"
+#include "platform/gui/Paint.h"
+#include "platform/gui/SystemInfo.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/headless/Headless.h"
+#include "support/TestSupport.h"
+
+using namespace platform;
+using videotest::Bytes;
+
+namespace {
+
+class Owner : public CVideoOwner {
+public:
+    void NotifyPosition(uint32_t) override {}
+    void NotifyGpsSample(const _GpsValEntry&) override {}
+    void NotifyGpsClear() override {}
+    int DisplayMode() const override { return mode; }
+    uint8_t RotateFlag() const override { return 0; }
+    uint8_t StretchFlag() const override { return 1; }
+    int SpeedLabelIndex() const override { return 1; }
+    bool SnapshotPending(int) const override { return false; }
+    int SnapshotRedrawCountdown() const override { return 0; }
+    void SetSnapshotRedrawCountdown(int) override {}
+    void SetSurfaceSize(uint32_t, uint32_t) override {}
+    void SetPictureSize(uint32_t, uint32_t) override {}
+    void DrawOverlay(int, CDDS7Ctx&, const _frame_t&, int, int, int) override {}
+    int mode = 0;
+};
+
+Bytes RedBlueFrame(const testsupport::TempDir& dir, int width, int height) {
+    std::string half = std::to_string(width / 2) + "x" + std::to_string(height);
+    std::string file = (dir / "rb.jpg").string();
+    auto r = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-filter_complex",
+                               "color=c=red:s=" + half + "[l];color=c=blue:s=" + half + "[r];[l][r]hstack",
+                               "-frames:v", "1", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg", "-huffman", "default",
+                               file});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return videotest::StripTablesAndComments(testsupport::ReadFile(file));
+}
+
+_frame_t Frame(Bytes& bytes) {
+    _frame_t f{};
+    f.data = bytes.data();
+    f.fsize = static_cast<uint32_t>(bytes.size());
+    f.ftype = kFrameTypeVideo;
+    return f;
+}
+
+enum Colour { Black, Red, Blue, Other };
+
+Colour At(HWND hwnd, int x, int y) {
+    COLORREF c = headless::Pixel(hwnd, x, y);
+    int r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
+    if (r < 40 && g < 40 && b < 40) return Black;
+    if (r > 200 && g < 60 && b < 60) return Red;
+    if (b > 200 && r < 60 && g < 60) return Blue;
+    return Other;
+}
+
+// The view repaints through the video output, as the video view does.
+CVideoCtx* g_video = nullptr;
+
+LRESULT ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        BeginPaint(hwnd, &ps);
+        EndPaint(hwnd, &ps);
+        if (g_video) g_video->RepaintFrame();
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND) return 1;
+    return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+class HeadlessPresent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = RedBlueFrame(dir, 1280, 720);
+        twoView = RedBlueFrame(dir, 1280, 480);
+        WNDCLASS wc;
+        wc.lpfnWndProc = &ViewProc;
+        wc.lpszClassName = "XhTestVideoView";
+        RegisterClass(&wc);
+        top = CreateWindowEx(0, "XhTestVideoView", "", WS_POPUP | WS_VISIBLE, 0, 0, 700, 520, nullptr, nullptr,
+                             nullptr, nullptr);
+        view = CreateWindowEx(0, "XhTestVideoView", "", WS_CHILD | WS_VISIBLE, 20, 20, 640, 480, top, nullptr,
+                              nullptr, nullptr);
+        ASSERT_TRUE(top && view);
+        headless::Pump();
+    }
+    void TearDown() override {
+        g_video = nullptr;
+        DestroyWindow(top);
+        UnregisterClass("XhTestVideoView", nullptr);
+    }
+    testsupport::TempDir dir;
+    headless::Session session;
+    Bytes frame, twoView;
+    HWND top = nullptr, view = nullptr;
+    Owner owner;
+};
+
+TEST_F(HeadlessPresent, FrameFromThePlaybackThreadLandsInTheView) {
+    GuiPresentWindow target(view);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&target));
+    std::thread playback([&] { EXPECT_EQ(video.DisplayFrame(Frame(frame)), 0); });
+    playback.join();
+    headless::Pump();
+    EXPECT_EQ(At(view, 10, 30), Black) << "letterbox";
+    EXPECT_EQ(At(view, 100, 240), Red);
+    EXPECT_EQ(At(view, 540, 240), Blue);
+    EXPECT_EQ(At(view, 10, 450), Black);
+    EXPECT_NE(At(top, 10, 10), Red) << "nothing outside the view";
+}
+
+TEST_F(HeadlessPresent, PaintRepaintsTheKeptFrame) {
+    GuiPresentWindow target(view);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&target));
+    ASSERT_EQ(video.DisplayFrame(Frame(frame)), 0);
+    g_video = &video;
+    // Something drew over the view; its paint shows the frame again.
+    HDC dc = GetDC(view);
+    RECT all{0, 0, 640, 480};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    ReleaseDC(view, dc);
+    InvalidateRect(view, nullptr, TRUE);
+    headless::Pump();
+    EXPECT_EQ(At(view, 100, 240), Red);
+    EXPECT_EQ(At(view, 540, 240), Blue);
+}
+
+TEST_F(HeadlessPresent, FullScreenViewShowsOneViewOverTheScreen) {
+    SetScreenSize(1024, 768);
+    SetParent(view, nullptr);
+    SetWindowFullScreen(view, true);
+    MoveWindow(view, 0, 0, 1024, 768, TRUE);
+    headless::Pump();
+    GuiPresentWindow target(view);
+    owner.mode = 1;
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&target));
+    ASSERT_EQ(video.DisplayFrame(Frame(twoView)), 0);
+    headless::Pump();
+    EXPECT_EQ(At(view, 5, 5), Red);
+    EXPECT_EQ(At(view, 1018, 762), Red);
+    owner.mode = 2;
+    ASSERT_EQ(video.DisplayFrame(Frame(twoView)), 0);
+    EXPECT_EQ(At(view, 5, 5), Blue);
+    SetScreenSize(1280, 1024);
+}
+
+}  // namespace
