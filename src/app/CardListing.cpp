@@ -34,10 +34,12 @@ std::string Trimmed(const char* bytes, size_t n) {
     return text.empty() ? "-" : text;
 }
 
-std::string Formatted(const char* format, unsigned a, unsigned b = 0, unsigned c = 0, unsigned d = 0,
-                      unsigned e = 0, unsigned f = 0) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, a, b, c, d, e, f);
+// A slot that was formatted but never recorded has a zero start.
+std::string StartText(const uint8_t (&t)[6]) {
+    if (t[1] < 1 || t[1] > 12 || t[2] < 1) return "-";
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u:%02u", 2000u + t[0], unsigned{t[1]}, unsigned{t[2]},
+                  unsigned{t[3]}, unsigned{t[4]}, unsigned{t[5]});
     return text;
 }
 
@@ -52,15 +54,12 @@ void PrintRecording(const DirFileEntry& entry, uint64_t tableAddress, uint64_t c
     } else if (!ReadRecordingHeader(entry, h)) {
         addState("no recording in this slot");
     } else {
-        const uint8_t* t = h.startTime;
-        // A slot that was formatted but never recorded has a zero start.
-        if (t[1] >= 1 && t[1] <= 12 && t[2] >= 1)
-            start = Formatted("%04u-%02u-%02u %02u:%02u:%02u", 2000u + t[0], t[1], t[2], t[3], t[4], t[5]);
+        start = StartText(h.startTime);
         if (h.emptyFlag) {
             addState("damaged");
         } else {
-            if (h.framesPerSecond != 0) length = Formatted("%u s", h.frameCount / h.framesPerSecond);
-            size = Formatted("%u MiB", h.sizeMiB);
+            if (h.framesPerSecond != 0) length = std::to_string(h.frameCount / h.framesPerSecond) + " s";
+            size = std::to_string(h.sizeMiB) + " MiB";
         }
     }
     std::printf("  %5u  %-8s  %-19s  %6s  %8s  %s\n", entry.ListIndex(), Trimmed(entry.name, 8).c_str(),

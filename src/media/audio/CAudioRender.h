@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "media/audio/CDSoundCtx.h"
-#include "media/audio/FrameDescriptor.h"
+#include "media/avi/FrameDescriptor.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/sound/SoundBuffer.h"
 

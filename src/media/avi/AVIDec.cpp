@@ -23,6 +23,7 @@ struct MovieList {
 constexpr int kMaxListDepth = 8;
 constexpr uint32_t kMaxHeaderChunks = 1u << 16;
 constexpr uint32_t kMaxMovieLists = 1u << 16;
+constexpr uint64_t kMaxPictureBytes = 4096ull * 2304 * 3;
 
 }  // namespace
 
@@ -67,10 +68,11 @@ static bool Wanted(AVIDec::ChunkKind kind, uint32_t id) {
 }
 
 // Frames and chunks are at least as large as their chunk; they start with
-// room for a picture of the stream's size, bounded by the file itself.
+// room for a picture of the stream's size, bounded by the file itself and
+// by a 4K picture, whatever the header claims.
 static uint32_t FirstCapacity(const AviReadState& s, uint32_t chunkSize) {
     uint64_t picture = uint64_t(std::max(s.video.width, 0)) * uint64_t(std::max(s.video.height, 0)) * 3;
-    uint64_t cap = std::min<uint64_t>(picture, std::min<uint64_t>(s.fileSize, 0xFFFFFFFFu));
+    uint64_t cap = std::min({picture, s.fileSize, kMaxPictureBytes});
     return uint32_t(std::max<uint64_t>(cap, chunkSize));
 }
 
@@ -177,9 +179,9 @@ bool AVIDec::ParseFirstRiff() {
             uint8_t type[4];
             if (size < 4 || avail < 4 || !ReadAt(p + 8, type, 4)) continue;
             if (LoadLe32(type) == fourcc::kMovi) {
-                uint64_t start = p + 12;
-                uint64_t length = std::min<uint64_t>(size - 4, s.fileSize > start ? s.fileSize - start : 0);
-                if (s.lists.size() < kMaxMovieLists) s.lists.push_back({start, length});
+                // Cut at the enclosing list: movie lists never overlap, so
+                // the walk only ever moves forward.
+                if (s.lists.size() < kMaxMovieLists) s.lists.push_back({p + 12, avail - 4});
             } else if (int(stack.size()) < kMaxListDepth) {
                 uint64_t end = std::min(next, stack.back().end);
                 stack.push_back({p + 12, end});
@@ -308,7 +310,7 @@ bool AVIDec::WalkNext(ChunkKind kind, uint64_t& position, Location& out) {
         const MovieList& l = s.lists[li];
         if (position < l.start) position = l.start;
         if (position + 8 > l.end()) {
-            if (++li < s.lists.size()) position = s.lists[li].start;
+            if (++li < s.lists.size()) position = std::max(position, s.lists[li].start);
             continue;
         }
         uint8_t h[8];

@@ -54,9 +54,6 @@ public:
 
     enum class ChunkKind { kVideo, kAudio, kMedia };
 
-protected:
-    FileIOInstance* ReaderFile() const { return m_file; }
-
 private:
     struct Location;
     bool OpenRead(const std::string& path, bool fullParse);

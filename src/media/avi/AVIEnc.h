@@ -38,9 +38,6 @@ public:
     // RIFF; applies to writers opened afterwards.
     void SetRiffLimit(uint64_t bytes) { m_riffLimit = bytes; }
 
-protected:
-    FileIOInstance* WriterFile() const { return m_file; }
-
 private:
     bool OpenWrite(const std::string& path, const VideoFormatDesc* video, const VideoCodecInfo* codec,
                    uint32_t fps, const AudioFormatDesc* audio);

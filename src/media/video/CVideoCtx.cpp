@@ -152,13 +152,14 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& frame) {
     PresentRect view{0, 0, client.width, client.height};
     bool rebuild = !m_scaler.IsBuilt() || view.Width() != m_builtRect.Width() ||
                    view.Height() != m_builtRect.Height() || width != m_builtWidth || height != m_builtHeight ||
-                   m_owner.SnapshotRedrawCountdown() > 0;
+                   client.fullScreen != m_builtFullScreen || m_owner.SnapshotRedrawCountdown() > 0;
     if (rebuild) {
         TraceVideo("if (!Init_FFM_Buf())\n");
         m_video->Fill(0x000000);
         m_builtWidth = width;
         m_builtHeight = height;
         m_builtRect = view;
+        m_builtFullScreen = client.fullScreen;
         m_present = client.fullScreen ? PresentRect{0, 0, width, height} : view;
         if (!Init_FFM_Buf(client.fullScreen)) return false;
     } else if (client.fullScreen) {

@@ -10,7 +10,7 @@
 #include "card/CMyThread.h"
 #include "media/video/CDDraw7Ctx.h"
 #include "media/video/CVideoOwner.h"
-#include "media/video/FrameDescriptor.h"
+#include "media/avi/FrameDescriptor.h"
 #include "media/video/MjpegDecoder.h"
 #include "media/video/PictureScaler.h"
 #include "platform/base/CriticalSection.h"
@@ -68,4 +68,5 @@ private:
     PresentRect m_present;  // the presentation rectangle R
     PresentRect m_builtRect;
     int m_builtWidth = 0, m_builtHeight = 0;
+    bool m_builtFullScreen = false;
 };

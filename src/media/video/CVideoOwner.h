@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "media/video/CDDS7Ctx.h"
-#include "media/video/FrameDescriptor.h"
+#include "media/avi/FrameDescriptor.h"
 
 class CVideoOwner {
 public:

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "media/video/FrameDescriptor.h"
+#include "media/avi/FrameDescriptor.h"
 
 // The chosen name, or the name with ".jpg" appended when it does not
 // contain ".jpg" after its first character.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "media/video/FrameDescriptor.h"
+#include "media/avi/FrameDescriptor.h"
 
 // A recorded frame behind the fixed JFIF header with the standard tables.
 bool SaveJPEG(const uint8_t* data, uint32_t size, const std::string& path);

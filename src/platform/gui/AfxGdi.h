@@ -16,6 +16,7 @@
 namespace platform {
 
 class CWnd;
+class CDC;
 
 class CGdiObject {
 public:

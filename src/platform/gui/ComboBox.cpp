@@ -298,10 +298,14 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return DefWindowProc(hwnd, msg, wParam, lParam);
     }
     switch (msg) {
-    case WM_CREATE:
+    case WM_CREATE: {
+        // Scroll bar styles belong to the dropped list, not to the field.
+        const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL)));
         SetWindowPos(hwnd, nullptr, 0, 0, reinterpret_cast<CREATESTRUCT*>(lParam)->cx, FieldHeight(s),
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         return 0;
+    }
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
         if (pos && !(pos->flags & SWP_NOSIZE) && pos->cy != FieldHeight(s)) {

@@ -2,6 +2,8 @@
 
 #include "platform/gui/ComboBox.h"
 #include "platform/gui/Edit.h"
+#include "platform/gui/Header.h"
+#include "platform/gui/ListView.h"
 #include "platform/gui/Progress.h"
 #include "platform/gui/Static.h"
 #include "platform/gui/Trackbar.h"
@@ -15,6 +17,8 @@ void InitCommonControls() {
     RegisterComboBoxClass();
     RegisterProgressClass();
     RegisterTrackbarClass();
+    RegisterHeaderClass();
+    RegisterListViewClass();
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {

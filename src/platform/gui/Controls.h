@@ -3,6 +3,13 @@
 // made (dialogs do it themselves).
 
 #include "platform/gui/Button.h"
+#include "platform/gui/ComboBox.h"
+#include "platform/gui/Edit.h"
+#include "platform/gui/Header.h"
+#include "platform/gui/ListView.h"
+#include "platform/gui/Progress.h"
+#include "platform/gui/Static.h"
+#include "platform/gui/Trackbar.h"
 #include "platform/gui/WinTypes.h"
 
 namespace platform {

@@ -188,6 +188,7 @@ HDC CreateCompatibleDC(HDC) {
     auto dc = std::make_shared<DcRec>();
     dc->kind = DcRec::Kind::Memory;
     dc->state.bitmap = StockBitmap();
+    dc->state.hBitmap = StockBitmapHandle();
     return AddDc(dc);
 }
 
@@ -283,7 +284,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj) {
         break;
     case OBJ_BITMAP:
         if (dc->kind != DcRec::Kind::Memory) return nullptr;
-        old = s.hBitmap ? s.hBitmap : AddGdiObject(StockBitmap());
+        old = s.hBitmap;
         s.hBitmap = obj;
         s.bitmap = std::static_pointer_cast<BitmapObj>(o);
         break;

@@ -151,6 +151,15 @@ void SizeToClient(HWND dialog, const DialogTemplateInfo& t, const RECT& client, 
     SetWindowPos(dialog, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The first visible, enabled control with WS_TABSTOP (the dialog itself may still be hidden).
+HWND FirstTabStop(HWND dialog) {
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const DWORD style = static_cast<DWORD>(GetWindowLong(child, GWL_STYLE));
+        if ((style & WS_TABSTOP) && (style & WS_VISIBLE) && !(style & WS_DISABLED)) return child;
+    }
+    return nullptr;
+}
+
 HWND CreateFromInfo(HINSTANCE instance, const DialogTemplateInfo& t, HWND parent, DLGPROC proc, LPARAM param,
                     bool modal) {
     RegisterDialogClass();
@@ -181,7 +190,7 @@ HWND CreateFromInfo(HINSTANCE instance, const DialogTemplateInfo& t, HWND parent
         DestroyWindow(dialog);
         return nullptr;
     }
-    HWND first = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    HWND first = FirstTabStop(dialog);
     const LRESULT focus = SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
     if (!IsWindow(dialog)) return nullptr;
     if (focus && first && IsWindow(first)) SetFocus(first);
@@ -230,6 +239,17 @@ INT_PTR RunModal(HWND dialog, HWND parent) {
 
 }  // namespace
 
+HWND CreateDialogFromInfo(HINSTANCE instance, const DialogTemplateInfo& info, HWND parent, DLGPROC proc, LPARAM param) {
+    return CreateFromInfo(instance, info, parent, proc, param, false);
+}
+
+INT_PTR DialogBoxFromInfo(HINSTANCE instance, DialogTemplateInfo info, HWND parent, DLGPROC proc, LPARAM param) {
+    info.style &= ~WS_VISIBLE;   // shown by the modal loop after the owner is disabled
+    HWND dialog = CreateFromInfo(instance, info, parent, proc, param, true);
+    if (!dialog) return -1;
+    return RunModal(dialog, parent);
+}
+
 HWND CreateDialogIndirectParam(HINSTANCE instance, const void* templ, size_t size, HWND parent, DLGPROC proc,
                                LPARAM param) {
     DialogTemplateInfo t;
@@ -253,10 +273,7 @@ INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const void* templ, size_t siz
         DialogTrace("damaged dialog template\n");
         return -1;
     }
-    t.style &= ~WS_VISIBLE;   // shown by the modal loop after the owner is disabled
-    HWND dialog = CreateFromInfo(instance, t, parent, proc, param, true);
-    if (!dialog) return -1;
-    return RunModal(dialog, parent);
+    return DialogBoxFromInfo(instance, std::move(t), parent, proc, param);
 }
 
 INT_PTR DialogBoxParam(HINSTANCE instance, const char* name, HWND parent, DLGPROC proc, LPARAM param) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/gui/DialogTemplate.h"
 #include "platform/gui/WinTypes.h"
 
 namespace platform {
@@ -32,6 +33,9 @@ HWND CreateDialogIndirectParam(HINSTANCE instance, const void* templ, size_t siz
 INT_PTR DialogBoxParam(HINSTANCE instance, const char* name, HWND parent, DLGPROC proc, LPARAM param);
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, const void* templ, size_t size, HWND parent, DLGPROC proc,
                                LPARAM param);
+// The same from a template already read (or built in code).
+HWND CreateDialogFromInfo(HINSTANCE instance, const DialogTemplateInfo& info, HWND parent, DLGPROC proc, LPARAM param);
+INT_PTR DialogBoxFromInfo(HINSTANCE instance, DialogTemplateInfo info, HWND parent, DLGPROC proc, LPARAM param);
 // Ends a modal dialog's loop (the dialog is destroyed by DialogBoxParam);
 // for a modeless dialog it only hides it.
 BOOL EndDialog(HWND dialog, INT_PTR result);

@@ -90,6 +90,7 @@ std::shared_ptr<PenObj> StockPen(int which) { return FindGdi<PenObj>(Stock().han
 std::shared_ptr<BrushObj> StockBrush(int which) { return FindGdi<BrushObj>(Stock().handles[which], OBJ_BRUSH); }
 std::shared_ptr<FontObj> StockFont() { return FindGdi<FontObj>(Stock().handles[DEFAULT_GUI_FONT], OBJ_FONT); }
 std::shared_ptr<BitmapObj> StockBitmap() { return FindGdi<BitmapObj>(Stock().monoBitmap, OBJ_BITMAP); }
+HGDIOBJ StockBitmapHandle() { return Stock().monoBitmap; }
 
 HGDIOBJ GetStockObject(int which) {
     if (which < 0 || which >= 20) return nullptr;

@@ -63,5 +63,6 @@ std::shared_ptr<PenObj> StockPen(int which);
 std::shared_ptr<BrushObj> StockBrush(int which);
 std::shared_ptr<FontObj> StockFont();
 std::shared_ptr<BitmapObj> StockBitmap();  // the 1 x 1 monochrome bitmap of a new memory DC
+HGDIOBJ StockBitmapHandle();
 
 }  // namespace platform

@@ -42,7 +42,7 @@ RECT ItemRect(HWND hwnd, const HeaderState* s, int index) {
     return RECT{x, 0, x + s->items[static_cast<size_t>(index)].width, client.bottom};
 }
 
-void HitTest(HWND hwnd, const HeaderState* s, HDHITTESTINFO* info) {
+void HitTest(const HeaderState* s, HDHITTESTINFO* info) {
     info->flags = HHT_NOWHERE;
     info->iItem = -1;
     int x = 0;
@@ -59,7 +59,6 @@ void HitTest(HWND hwnd, const HeaderState* s, HDHITTESTINFO* info) {
         }
         x = right;
     }
-    (void)hwnd;
 }
 
 LRESULT Notify(HWND hwnd, UINT code, int item, HDITEM* hdi = nullptr) {
@@ -176,14 +175,14 @@ LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         ScreenToClient(hwnd, &p);
         HDHITTESTINFO info;
         info.pt = p;
-        HitTest(hwnd, s, &info);
+        HitTest(s, &info);
         SetCursor(LoadCursor(nullptr, info.flags == HHT_ONDIVIDER || s->tracking >= 0 ? IDC_SIZEWE : IDC_ARROW));
         return TRUE;
     }
     case WM_LBUTTONDOWN: {
         HDHITTESTINFO info;
         info.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        HitTest(hwnd, s, &info);
+        HitTest(s, &info);
         if (info.flags == HHT_ONDIVIDER) {
             if (Notify(hwnd, HDN_BEGINTRACK, info.iItem)) return 0;
             s->tracking = info.iItem;
@@ -200,7 +199,7 @@ LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
         HDHITTESTINFO info;
         info.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        HitTest(hwnd, s, &info);
+        HitTest(s, &info);
         if (info.flags == HHT_ONDIVIDER) Notify(hwnd, HDN_DIVIDERDBLCLICK, info.iItem);
         return 0;
     }
@@ -223,7 +222,7 @@ LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             } else if (pressed >= 0) {
                 HDHITTESTINFO info;
                 info.pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-                HitTest(hwnd, s, &info);
+                HitTest(s, &info);
                 if (info.iItem == pressed && info.flags == HHT_ONHEADER) Notify(hwnd, HDN_ITEMCLICK, pressed);
             }
         }
@@ -279,7 +278,7 @@ LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case HDM_HITTEST:
         if (!lParam) return -1;
-        HitTest(hwnd, s, reinterpret_cast<HDHITTESTINFO*>(lParam));
+        HitTest(s, reinterpret_cast<HDHITTESTINFO*>(lParam));
         return reinterpret_cast<HDHITTESTINFO*>(lParam)->iItem;
     case HDM_GETITEMRECT:
         if (wParam >= s->items.size() || !lParam) return FALSE;

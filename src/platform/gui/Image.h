@@ -4,6 +4,7 @@
 // an image as it is. COLORREF values (0x00BBGGRR) convert with the helpers.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,6 +64,7 @@ public:
 
 private:
     HWND m_top = nullptr;
+    std::shared_ptr<Image> m_image;
     std::unique_lock<std::mutex> m_guard;
     uint32_t* m_pixels = nullptr;
     int m_pitch = 0;

@@ -294,6 +294,8 @@ bool Post(const std::shared_ptr<ThreadQueue>& q, QueuedMsg item) {
 
 namespace detail {
 
+void EnsureThreadQueue() { Queue(); }
+
 void QueueForget(HWND hwnd, DWORD threadId) {
     auto q = QueueOf(threadId);
     if (!q) return;

@@ -121,4 +121,8 @@ constexpr UINT DT_HIDEPREFIX = 0x00100000;
 // ("&&" is one '&') unless DT_NOPREFIX is given.
 int DrawText(HDC hdc, const char* text, int count, RECT* r, UINT format);
 
+// Characters of the text that no installed font can show in the DC's font
+// (0 when every script is covered). For diagnostics and tests.
+int CountMissingGlyphs(HDC hdc, const char* text);
+
 }  // namespace platform

@@ -25,6 +25,7 @@ struct TrackbarState {
     int page = 20;
     bool dragging = false;
     int grabOffset = 0;   // pointer to thumb centre while dragging
+    HFONT font = nullptr;
 };
 
 bool Vertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & TBS_VERT) != 0; }
@@ -145,6 +146,11 @@ LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
+    case WM_SETFONT:
+        s->font = reinterpret_cast<HFONT>(wParam);
+        return 0;
+    case WM_GETFONT:
+        return reinterpret_cast<LRESULT>(s->font);
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -173,17 +179,21 @@ LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (s->dragging && Move(hwnd, s, PosAt(hwnd, s, Along(hwnd, lParam) - s->grabOffset)))
             Notify(hwnd, s, TB_THUMBTRACK);
         return 0;
-    case WM_LBUTTONUP:
+    case WM_LBUTTONUP: {
         if (GetCapture() != hwnd) return 0;
+        const bool dragging = s->dragging;
+        s->dragging = false;   // the capture change below must not end the drag again
         ReleaseCapture();
-        [[fallthrough]];
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (dragging) Notify(hwnd, s, TB_THUMBPOSITION);
+        Notify(hwnd, s, TB_ENDTRACK);
+        return 0;
+    }
     case WM_CAPTURECHANGED:
         if (s->dragging) {
             s->dragging = false;
             InvalidateRect(hwnd, nullptr, TRUE);
             Notify(hwnd, s, TB_THUMBPOSITION);
-            Notify(hwnd, s, TB_ENDTRACK);
-        } else if (msg == WM_LBUTTONUP) {
             Notify(hwnd, s, TB_ENDTRACK);
         }
         return 0;

@@ -76,7 +76,8 @@ std::vector<HWND> WindowsOfThread(DWORD threadId) {
         WindowRec* w = Find(h);
         if (!w) return;
         if (w->threadId == threadId) out.push_back(h);
-        for (HWND c : w->children) walk(c);
+        // Bottom of the z-order first, so upper siblings paint over lower ones.
+        for (auto it = w->children.rbegin(); it != w->children.rend(); ++it) walk(*it);
     };
     for (HWND top : TopLevels()) walk(top);
     return out;
@@ -152,6 +153,7 @@ DWORD GetClassLong(HWND hwnd, int index) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
     HWND hwnd = nullptr;
+    EnsureThreadQueue();
     {
         std::lock_guard lock(TreeLock());
         if (!className) return nullptr;

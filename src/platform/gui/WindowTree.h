@@ -81,6 +81,8 @@ void RecalcClient(HWND hwnd);
 void NotifyImageChanged(HWND top, const RECT& r);
 // Forget the window in the input state (focus, capture, tracking).
 void InputForget(HWND hwnd);
+// The calling thread's queue, made before its first window so other threads can post at once.
+void EnsureThreadQueue();
 // Queue side of destroying a window: kill timers, drop queued messages.
 void QueueForget(HWND hwnd, DWORD threadId);
 // Temporaries (CWnd::FromHandle) of a destroyed window.
@@ -89,6 +91,15 @@ void ForgetTemporaryWnd(HWND hwnd);
 bool IsUpdateLocked(HWND hwnd);
 // Posts an input message to the window's thread; character: what a key typed.
 bool PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint32_t character);
+// State of a window scroll bar (painting).
+bool ScrollBarEnabled(HWND hwnd, int bar, SCROLLINFO* info);
+// Window scroll bars: painting, a press on the bar, and the thumb drag that
+// follows (ScrollBarTrack answers whether a drag took the mouse).
+void PaintWindowScrollBar(HWND hwnd, HDC dc, bool vertical);
+void ScrollBarPress(HWND hwnd, bool vertical, POINT screen);
+bool ScrollBarTrack(POINT screen, bool release);
+// Starts the layer's own caption drag of a top-level window.
+void BeginMoveDrag(HWND hwnd);
 // Attach hook of CWnd creation (set by CWnd::CreateEx on this thread).
 using AttachHook = void (*)(HWND hwnd, void* context);
 void SetCreateAttach(AttachHook hook, void* context);

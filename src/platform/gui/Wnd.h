@@ -312,7 +312,7 @@ private:
     WNDPROC m_pfnSuper = nullptr;  // the procedure before subclassing
     int m_nDispatchDepth = 0;
     bool m_bPendingPostNcDestroy = false;
-    bool m_bModalRunning = false;
+    bool m_bContinueModal = false;
 };
 
 // The procedure of every window that has a CWnd object.

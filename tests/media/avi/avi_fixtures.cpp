@@ -59,6 +59,17 @@ std::vector<uint8_t> ChunkData(const std::vector<uint8_t>& file, const Json& c) 
     return std::vector<uint8_t>(file.begin() + at, file.begin() + at + size_t(c["size"].integer()));
 }
 
+// A DHT or COM segment before the scan data.
+bool HasTablesOrComments(const uint8_t* jpeg, size_t size) {
+    for (size_t p = 2; p + 4 <= size && jpeg[p] == 0xFF;) {
+        uint8_t marker = jpeg[p + 1];
+        if (marker == 0xC4 || marker == 0xFE) return true;
+        if (marker == 0xDA) return false;
+        p += 2 + (size_t(jpeg[p + 2]) << 8 | jpeg[p + 3]);
+    }
+    return false;
+}
+
 }  // namespace
 
 // Every chunk read in file order must be the manifest's, byte for byte.
@@ -90,6 +101,10 @@ void ExpectFramesAndSound(AVIDec& dec, const std::vector<uint8_t>& file, const J
         EXPECT_EQ(frame->frameNumber, uint32_t(c["number"].integer()));
         ASSERT_EQ(frame->size, uint32_t(c["size"].integer()));
         EXPECT_TRUE(std::equal(frame->data, frame->data + frame->size, ChunkData(file, c).begin()));
+        // The recorder's frames: SOI and a 16-byte APP0 first, no Huffman tables.
+        static const uint8_t kStart[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10};
+        EXPECT_TRUE(frame->size > 20 && std::equal(kStart, kStart + 6, frame->data)) << "frame " << n;
+        EXPECT_FALSE(HasTablesOrComments(frame->data, frame->size)) << "frame " << n;
         ++n;
     }
     EXPECT_EQ(n, video.size());

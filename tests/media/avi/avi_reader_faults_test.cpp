@@ -174,6 +174,7 @@ TEST_F(ReaderFaults, ASecondIdx1ReplacesTheFirst) {
 TEST_F(ReaderFaults, HeaderOnlyOpenYieldsNoFrames) {
     AVIDec& dec = Open(Bytes(), 0, false);
     EXPECT_EQ(dec.GetFrameCount(), 0u);
+    EXPECT_EQ(dec.SeekVideo(0), -1);
     EXPECT_EQ(CountVideo(dec), 0);
     EXPECT_EQ(CountAudio(dec), 0);
 }
@@ -261,6 +262,25 @@ TEST(ReaderVariants, FrameCountZeroGivesOneFrameAndNoSound) {
     ASSERT_EQ(dec.Open("empty", true), 0);
     EXPECT_EQ(CountVideo(dec), 1);
     EXPECT_EQ(CountAudio(dec), 0);
+}
+
+TEST(ReaderVariants, AMovieListInsideTheHeaderListStaysInIt) {
+    TempDir dir;
+    Recording r = MakeRecording(dir, "pc.avi",
+                                {"--form", "pc", "--size", "160x120", "--seconds", "2", "--variant", "noappend"});
+    std::vector<uint8_t> b = testsupport::ReadFile(r.file);
+    // The 'odml' list at 296 claims to be a movie list reaching far into the
+    // real one; without an index the walk must still end.
+    PutLe32(b, 300, 0x00FFFFFF);
+    PutLe32(b, 304, fourcc::kMovi);
+    size_t idx1 = std::string(b.begin(), b.end()).rfind("idx1");
+    PutLe32(b, idx1, MakeFourcc("JUNK"));
+    MemoryFile file(b);
+    AVIDec dec(&file);
+    ASSERT_EQ(dec.Open("pc", true), 0);
+    EXPECT_EQ(dec.GetMovieListCount(), 2u);
+    EXPECT_EQ(CountVideo(dec), 60);
+    EXPECT_EQ(CountAudio(dec), 2);
 }
 
 TEST(ReaderVariants, HostileSizesAreBoundedByTheFile) {

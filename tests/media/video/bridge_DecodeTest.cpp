@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 }
 
-#include "fixture_MjpegFrames.h"
+#include "fixture_Decoded.h"
 #include "media/video/FFCodec.h"
 #include "media/video/MjpegDecoder.h"
 #include "support/TestSupport.h"
@@ -18,28 +17,6 @@ extern "C" {
 using videotest::Bytes;
 
 namespace {
-
-// The md5 column of ffmpeg's framemd5 output.
-std::vector<std::string> FrameMd5s(const std::string& output) {
-    std::vector<std::string> sums;
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        size_t comma = line.rfind(',');
-        if (comma != std::string::npos) sums.push_back(line.substr(comma + 2));
-    }
-    return sums;
-}
-
-Bytes PackPicture(const AVFrame& picture) {
-    auto format = static_cast<AVPixelFormat>(picture.format);
-    int size = av_image_get_buffer_size(format, picture.width, picture.height, 1);
-    Bytes packed(static_cast<size_t>(size));
-    av_image_copy_to_buffer(packed.data(), size, picture.data, picture.linesize, format, picture.width,
-                            picture.height, 1);
-    return packed;
-}
 
 constexpr uint8_t kSof0[] = {0xFF, 0xC0};
 
@@ -68,20 +45,12 @@ TEST_P(DecodeMatchesFfmpeg, FramesWithoutTablesDecodeLikeFfmpegWithTables) {
         EXPECT_EQ(picture->width, c.width);
         EXPECT_EQ(picture->height, c.height);
         EXPECT_STREQ(av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture->format)), c.pixelFormat);
-        Bytes packed = PackPicture(*picture);
-        raw.insert(raw.end(), packed.begin(), packed.end());
+        videotest::AppendPacked(*picture, raw);
     }
     testsupport::WriteFile(dir / "mine.yuv", raw);
-
-    std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-    auto theirs = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", set.pattern.string(), "-pix_fmt",
-                       c.pixelFormat, "-f", "framemd5", "-"});
-    auto mine = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt", c.pixelFormat,
-                     "-s", size, "-i", (dir / "mine.yuv").string(), "-f", "framemd5", "-"});
-    ASSERT_EQ(theirs.exitCode, 0) << theirs.output;
-    ASSERT_EQ(mine.exitCode, 0) << mine.output;
-    EXPECT_EQ(FrameMd5s(theirs.output).size(), 4u);
-    EXPECT_EQ(FrameMd5s(mine.output), FrameMd5s(theirs.output));
+    auto theirs = videotest::FfmpegFrameMd5s({"-i", set.pattern.string()}, c.pixelFormat);
+    EXPECT_EQ(theirs.size(), 4u);
+    EXPECT_EQ(videotest::RawFrameMd5s(dir / "mine.yuv", c.width, c.height, c.pixelFormat), theirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DecodeMatchesFfmpeg,

@@ -3,28 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 
 extern "C" {
-#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 }
 
-#include "fixture_MjpegFrames.h"
+#include "fixture_Decoded.h"
 #include "media/video/MjpegDecoder.h"
 #include "support/TestSupport.h"
 
 using videotest::Bytes;
 
 namespace {
-
-std::vector<std::string> Md5Column(const std::string& framemd5) {
-    std::vector<std::string> sums;
-    std::istringstream in(framemd5);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty() && line[0] != '#') sums.push_back(line.substr(line.rfind(',') + 2));
-    return sums;
-}
 
 struct RecordingCase {
     int views;
@@ -52,24 +42,13 @@ TEST_P(RecordingDecode, EveryFrameEqualsFfmpegsDecode) {
         ASSERT_NE(picture, nullptr);
         ASSERT_EQ(picture->width, c.width);
         ASSERT_EQ(picture->height, c.height);
-        auto format = static_cast<AVPixelFormat>(picture->format);
-        pixelFormat = av_get_pix_fmt_name(format);
-        int size = av_image_get_buffer_size(format, picture->width, picture->height, 1);
-        size_t at = raw.size();
-        raw.resize(at + static_cast<size_t>(size));
-        av_image_copy_to_buffer(raw.data() + at, size, picture->data, picture->linesize, format, picture->width,
-                                picture->height, 1);
+        pixelFormat = av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture->format));
+        videotest::AppendPacked(*picture, raw);
     }
     testsupport::WriteFile(dir / "mine.yuv", raw);
-    std::string size = std::to_string(c.width) + "x" + std::to_string(c.height);
-    auto theirs = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-i", rec.file.string(), "-map",
-                                    "0:v", "-pix_fmt", pixelFormat, "-f", "framemd5", "-"});
-    auto mine = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-f", "rawvideo", "-pix_fmt",
-                                  pixelFormat, "-s", size, "-i", (dir / "mine.yuv").string(), "-f", "framemd5", "-"});
-    ASSERT_EQ(theirs.exitCode, 0) << theirs.output;
-    ASSERT_EQ(mine.exitCode, 0) << mine.output;
-    EXPECT_EQ(Md5Column(theirs.output).size(), rec.frames.size());
-    EXPECT_EQ(Md5Column(mine.output), Md5Column(theirs.output));
+    auto theirs = videotest::FfmpegFrameMd5s({"-i", rec.file.string(), "-map", "0:v"}, pixelFormat);
+    EXPECT_EQ(theirs.size(), rec.frames.size());
+    EXPECT_EQ(videotest::RawFrameMd5s(dir / "mine.yuv", c.width, c.height, pixelFormat), theirs);
 }
 
 INSTANTIATE_TEST_SUITE_P(Recordings, RecordingDecode,

@@ -97,3 +97,36 @@ SimulatorRecording MakeSimulatorRecording(const fs::path& dir, int views, const 
 }
 
 }  // namespace videotest
+
+namespace videotest {
+
+Bytes MakeRedBlueFrame(const fs::path& dir, int width, int height) {
+    std::string half = std::to_string(width / 2) + "x" + std::to_string(height);
+    fs::path file = dir / ("redblue" + std::to_string(width) + "x" + std::to_string(height) + ".jpg");
+    auto r = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-filter_complex",
+                               "color=c=red:s=" + half + "[l];color=c=blue:s=" + half + "[r];[l][r]hstack",
+                               "-frames:v", "1", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg", "-huffman", "default",
+                               file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return StripTablesAndComments(testsupport::ReadFile(file));
+}
+
+_frame_t VideoFrame(Bytes& bytes, uint32_t frameNumber, uint32_t gpsState) {
+    _frame_t f{};
+    f.data = bytes.data();
+    f.fsize = static_cast<uint32_t>(bytes.size());
+    f.ftype = ft_mjpeg;
+    f.frameNumber = frameNumber;
+    f.gpsState = gpsState;
+    return f;
+}
+
+Colour ColourOf(uint32_t rgb) {
+    int r = rgb >> 16 & 0xFF, g = rgb >> 8 & 0xFF, b = rgb & 0xFF;
+    if (r < 40 && g < 40 && b < 40) return Black;
+    if (r > 200 && g < 60 && b < 60) return Red;
+    if (b > 200 && r < 60 && g < 60) return Blue;
+    return Other;
+}
+
+}  // namespace videotest

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "media/avi/FrameDescriptor.h"
+
 namespace videotest {
 
 using Bytes = std::vector<uint8_t>;
@@ -39,5 +41,19 @@ struct SimulatorRecording {
 // A recording of the recorder simulator: views 1 or 2, viewSize "WxH".
 SimulatorRecording MakeSimulatorRecording(const std::filesystem::path& dir, int views, const std::string& viewSize,
                                           int seconds);
+
+}  // namespace videotest
+
+namespace videotest {
+
+// A recorded frame of width x height: red on the left half, blue on the right.
+Bytes MakeRedBlueFrame(const std::filesystem::path& dir, int width, int height);
+
+// A video frame descriptor over the bytes.
+_frame_t VideoFrame(Bytes& bytes, uint32_t frameNumber = 0, uint32_t gpsState = kGpsNoChange);
+
+enum Colour { Black, Red, Blue, Other };
+// The colour class of a 0x00RRGGBB pixel.
+Colour ColourOf(uint32_t rgb);
 
 }  // namespace videotest

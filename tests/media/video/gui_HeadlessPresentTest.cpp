@@ -8,6 +8,7 @@
 #include "media/video/CVideoCtx.h"
 #include "platform/draw/GuiPresentWindow.h"
 #include "platform/gui/Gdi.h"
+#include "platform/gui/Image.h"
 #include "platform/gui/Paint.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/Window.h"
@@ -26,7 +27,7 @@ public:
     void NotifyGpsClear() override {}
     int DisplayMode() const override { return mode; }
     uint8_t RotateFlag() const override { return 0; }
-    uint8_t StretchFlag() const override { return 1; }
+    uint8_t StretchFlag() const override { return stretch; }
     int SpeedLabelIndex() const override { return 1; }
     bool SnapshotPending(int) const override { return false; }
     int SnapshotRedrawCountdown() const override { return 0; }
@@ -35,37 +36,20 @@ public:
     void SetPictureSize(uint32_t, uint32_t) override {}
     void DrawOverlay(int, CDDS7Ctx&, const _frame_t&, int, int, int) override {}
     int mode = 0;
+    uint8_t stretch = 1;
 };
 
-Bytes RedBlueFrame(const testsupport::TempDir& dir, int width, int height) {
-    std::string half = std::to_string(width / 2) + "x" + std::to_string(height);
-    std::string file = (dir / "rb.jpg").string();
-    auto r = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-filter_complex",
-                               "color=c=red:s=" + half + "[l];color=c=blue:s=" + half + "[r];[l][r]hstack",
-                               "-frames:v", "1", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg", "-huffman", "default",
-                               file});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return videotest::StripTablesAndComments(testsupport::ReadFile(file));
-}
-
-_frame_t Frame(Bytes& bytes) {
-    _frame_t f{};
-    f.data = bytes.data();
-    f.fsize = static_cast<uint32_t>(bytes.size());
-    f.ftype = kFrameTypeVideo;
-    return f;
-}
-
-enum Colour { Black, Red, Blue, Other };
+using videotest::Black;
+using videotest::Blue;
+using videotest::Colour;
+using videotest::Red;
 
 Colour At(HWND hwnd, int x, int y) {
     COLORREF c = headless::Pixel(hwnd, x, y);
-    int r = c & 0xFF, g = c >> 8 & 0xFF, b = c >> 16 & 0xFF;
-    if (r < 40 && g < 40 && b < 40) return Black;
-    if (r > 200 && g < 60 && b < 60) return Red;
-    if (b > 200 && r < 60 && g < 60) return Blue;
-    return Other;
+    return videotest::ColourOf(PixelFromColorref(c));
 }
+
+_frame_t Frame(Bytes& bytes) { return videotest::VideoFrame(bytes); }
 
 // The view repaints through the video output, as the video view does.
 CVideoCtx* g_video = nullptr;
@@ -85,8 +69,8 @@ LRESULT ViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 class HeadlessPresent : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame = RedBlueFrame(dir, 1280, 720);
-        twoView = RedBlueFrame(dir, 1280, 480);
+        frame = videotest::MakeRedBlueFrame(dir.path(), 1280, 720);
+        twoView = videotest::MakeRedBlueFrame(dir.path(), 1280, 480);
         WNDCLASS wc;
         wc.lpfnWndProc = &ViewProc;
         wc.lpszClassName = "XhTestVideoView";
@@ -135,29 +119,40 @@ TEST_F(HeadlessPresent, PaintRepaintsTheKeptFrame) {
     RECT all{0, 0, 640, 480};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     ReleaseDC(view, dc);
+    ASSERT_EQ(headless::Pixel(view, 100, 240), RGB(255, 255, 255));
     InvalidateRect(view, nullptr, TRUE);
     headless::Pump();
     EXPECT_EQ(At(view, 100, 240), Red);
     EXPECT_EQ(At(view, 540, 240), Blue);
 }
 
-TEST_F(HeadlessPresent, FullScreenViewShowsOneViewOverTheScreen) {
+TEST_F(HeadlessPresent, ViewThatBecameFullScreenIsPresentedAsFullScreen) {
     SetScreenSize(1024, 768);
-    SetParent(view, nullptr);
-    SetWindowFullScreen(view, true);
-    MoveWindow(view, 0, 0, 1024, 768, TRUE);
+    HWND screen = CreateWindowEx(0, "XhTestVideoView", "", WS_POPUP | WS_VISIBLE, 0, 0, 1024, 768, nullptr, nullptr,
+                                 nullptr, nullptr);
     headless::Pump();
-    GuiPresentWindow target(view);
-    owner.mode = 1;
+    GuiPresentWindow target(screen);
+    owner.stretch = 0;
     CVideoCtx video(owner, 0);
     ASSERT_TRUE(video.Init(&target));
+    // As a large window: the scaled picture stretched over it all.
     ASSERT_EQ(video.DisplayFrame(Frame(twoView)), 0);
-    headless::Pump();
-    EXPECT_EQ(At(view, 5, 5), Red);
-    EXPECT_EQ(At(view, 1018, 762), Red);
+    EXPECT_EQ(At(screen, 5, 100), Red);
+    EXPECT_EQ(At(screen, 5, 700), Red);
+    // Full screen keeping the aspect: 8:3 centred.
+    SetWindowFullScreen(screen, true);
+    ASSERT_EQ(video.DisplayFrame(Frame(twoView)), 0);
+    EXPECT_EQ(At(screen, 5, 100), Black);
+    EXPECT_EQ(At(screen, 5, 400), Red);
+    EXPECT_EQ(At(screen, 1000, 400), Blue);
+    EXPECT_EQ(At(screen, 5, 700), Black);
+    // One view of the two over the whole screen.
+    owner.stretch = 1;
     owner.mode = 2;
     ASSERT_EQ(video.DisplayFrame(Frame(twoView)), 0);
-    EXPECT_EQ(At(view, 5, 5), Blue);
+    EXPECT_EQ(At(screen, 5, 5), Blue);
+    EXPECT_EQ(At(screen, 1018, 762), Blue);
+    DestroyWindow(screen);
     SetScreenSize(1280, 1024);
 }
 

@@ -56,25 +56,8 @@ public:
     std::function<void()> duringOverlay;
 };
 
-// A recorded frame: red on the left, blue on the right.
-Bytes RedBlueFrame(const testsupport::TempDir& dir, int width, int height) {
-    std::string half = std::to_string(width / 2) + "x" + std::to_string(height);
-    std::string file = (dir / ("rb" + std::to_string(width) + "x" + std::to_string(height) + ".jpg")).string();
-    auto r = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-filter_complex",
-                               "color=c=red:s=" + half + "[l];color=c=blue:s=" + half + "[r];[l][r]hstack",
-                               "-frames:v", "1", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg", "-huffman", "default",
-                               file});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return videotest::StripTablesAndComments(testsupport::ReadFile(file));
-}
-
 _frame_t Frame(Bytes& bytes, uint32_t number, uint32_t gpsState = kGpsNoChange) {
-    _frame_t f{};
-    f.data = bytes.data();
-    f.fsize = static_cast<uint32_t>(bytes.size());
-    f.ftype = kFrameTypeVideo;
-    f.frameNumber = number;
-    f.gpsState = gpsState;
+    _frame_t f = videotest::VideoFrame(bytes, number, gpsState);
     if (gpsState == kGpsValid) {
         f.latitude = 22.5 + number;
         f.longitude = 114.0;
@@ -90,22 +73,18 @@ T Value(T field) {
     return field;
 }
 
-enum Colour { Black, Red, Blue, Other };
+using videotest::Black;
+using videotest::Blue;
+using videotest::Colour;
+using videotest::Red;
 
-Colour ColourAt(platform::MemoryWindow& w, int x, int y) {
-    uint32_t p = w.Pixel(x, y);
-    int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
-    if (r < 40 && g < 40 && b < 40) return Black;
-    if (r > 200 && g < 60 && b < 60) return Red;
-    if (b > 200 && r < 60 && g < 60) return Blue;
-    return Other;
-}
+Colour ColourAt(platform::MemoryWindow& w, int x, int y) { return videotest::ColourOf(w.Pixel(x, y)); }
 
 class VideoCtxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        frame720 = RedBlueFrame(dir, 1280, 720);
-        twoView = RedBlueFrame(dir, 1280, 480);
+        frame720 = videotest::MakeRedBlueFrame(dir.path(), 1280, 720);
+        twoView = videotest::MakeRedBlueFrame(dir.path(), 1280, 480);
     }
     testsupport::TempDir dir;
     Bytes frame720, twoView;
@@ -296,6 +275,28 @@ TEST_F(VideoCtxTest, SnapshotOfTheShownViewWithItsPoint) {
     auto probe = testsupport::Run({"exiftool", "-n", "-s3", "-ImageWidth", "-ImageHeight", "-GPSLatitude",
                                    (dir / "shot.jpg").string()});
     EXPECT_EQ(probe.output, "640\n480\n25.5\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(VideoCtxRecording, EveryFrameOfASimulatorRecordingIsShown) {
+    testsupport::TempDir dir;
+    videotest::SimulatorRecording rec = videotest::MakeSimulatorRecording(dir.path(), 2, "640x480", 1);
+    ASSERT_GT(rec.frames.size(), 10u);
+    FakeOwner owner;
+    owner.mode = 1;
+    platform::MemoryWindow window(640, 480, 1280, 1024);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    for (size_t i = 0; i < rec.frames.size(); ++i)
+        ASSERT_EQ(video.DisplayFrame(Frame(rec.frames[i], static_cast<uint32_t>(i))), 0) << i;
+    EXPECT_EQ(owner.positions.size(), rec.frames.size());
+    EXPECT_EQ(video.AspectType(), 3);
+    EXPECT_EQ(owner.pictureWidth, 640u);
+    EXPECT_EQ(owner.pictureHeight, 480u);
+    EXPECT_NE(ColourAt(window, 320, 240), Black) << "a picture is shown";
 }
 
 }  // namespace

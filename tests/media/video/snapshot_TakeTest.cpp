@@ -14,14 +14,7 @@ namespace {
 
 // A recorded two-view frame: a red left view and a blue right view.
 Bytes TwoViewFrame(const testsupport::TempDir& dir, int viewWidth, int height) {
-    std::string size = std::to_string(viewWidth) + "x" + std::to_string(height);
-    std::string file = (dir / "two.jpg").string();
-    auto r = testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-filter_complex",
-                               "color=c=red:s=" + size + "[l];color=c=blue:s=" + size + "[r];[l][r]hstack",
-                               "-frames:v", "1", "-pix_fmt", "yuvj422p", "-c:v", "mjpeg", "-huffman", "default",
-                               file});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    return videotest::StripTablesAndComments(testsupport::ReadFile(file));
+    return videotest::MakeRedBlueFrame(dir.path(), 2 * viewWidth, height);
 }
 
 struct Picture {
@@ -56,11 +49,7 @@ Picture Decode(const testsupport::TempDir& dir, const std::string& file) {
 }
 
 _frame_t Frame(Bytes& bytes, uint32_t gpsState) {
-    _frame_t f{};
-    f.data = bytes.data();
-    f.fsize = static_cast<uint32_t>(bytes.size());
-    f.ftype = kFrameTypeVideo;
-    f.gpsState = gpsState;
+    _frame_t f = videotest::VideoFrame(bytes, 0, gpsState);
     f.latitude = 22.5;
     f.longitude = 114.25;
     f.speed = 50;
@@ -139,6 +128,34 @@ TEST(TakeSnapshot, UndecodableFrameInAViewModeWritesNothing) {
     EXPECT_FALSE(TakeSnapshot(Frame(broken, kGpsValid), 1, file));
     EXPECT_FALSE(std::filesystem::exists(file));
     EXPECT_FALSE(TakeSnapshot(Frame(frame, kGpsValid), 0, ""));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TakeSnapshot, FramesOfASimulatorRecordingGiveCleanFiles) {
+    testsupport::TempDir dir;
+    videotest::SimulatorRecording rec = videotest::MakeSimulatorRecording(dir.path(), 2, "640x480", 1);
+    ASSERT_FALSE(rec.frames.empty());
+    Bytes& frame = rec.frames[rec.frames.size() / 2];
+    struct Case {
+        int mode;
+        uint32_t gpsState;
+        int width;
+    };
+    for (Case c : {Case{0, kGpsNoPosition, 1280}, Case{0, kGpsValid, 1280}, Case{1, kGpsValid, 640},
+                   Case{2, kGpsNoPosition, 640}}) {
+        std::string file = (dir / ("sim" + std::to_string(c.mode) + "-" + std::to_string(c.gpsState))).string();
+        ASSERT_TRUE(TakeSnapshot(Frame(frame, c.gpsState), c.mode, file));
+        Picture p = Decode(dir, file + ".jpg");
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, 480);
+        EXPECT_EQ(HasExif(file + ".jpg"), c.gpsState == kGpsValid);
+        auto tool = testsupport::Run({"exiftool", "-warning", "-error", "-a", file + ".jpg"});
+        EXPECT_EQ(tool.output.find("Skipped"), std::string::npos) << tool.output;
+        EXPECT_EQ(tool.output.find("Warning"), std::string::npos) << tool.output;
+    }
 }
 
 }  // namespace

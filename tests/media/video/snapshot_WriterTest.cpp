@@ -33,11 +33,7 @@ void ExpectNoExiftoolWarning(const std::string& file) {
 }
 
 _frame_t VideoFrame(Bytes& bytes, uint32_t gpsState, double latitude, double longitude, double speed) {
-    _frame_t f{};
-    f.data = bytes.data();
-    f.fsize = static_cast<uint32_t>(bytes.size());
-    f.ftype = kFrameTypeVideo;
-    f.gpsState = gpsState;
+    _frame_t f = videotest::VideoFrame(bytes, 0, gpsState);
     f.latitude = latitude;
     f.longitude = longitude;
     f.speed = speed;

@@ -7,6 +7,7 @@
 #include "platform/gui/ControlStyles.h"
 #include "platform/gui/DialogResources.h"
 #include "platform/gui/DialogTemplate.h"
+#include "platform/gui/Menu.h"
 #include "platform/gui/Styles.h"
 #include "support/TestSupport.h"
 
@@ -111,7 +112,7 @@ TEST(DialogTemplate, CompilerRefusesBadTextWithItsLine) {
 }
 
 TEST(DialogTemplate, ProgramTemplatesReadBackAsWritten) {
-    RegisterCompiledDialogs();
+    RegisterCompiledTemplates();
     size_t size = 0;
     const uint8_t* data = nullptr;
     ASSERT_TRUE(FindResourceBytes(RT_DIALOG, 9000, &data, &size));
@@ -154,7 +155,7 @@ TEST(DialogTemplate, ProgramTemplatesReadBackAsWritten) {
 }
 
 TEST(DialogTemplate, DamagedTemplatesAreRefused) {
-    RegisterCompiledDialogs();
+    RegisterCompiledTemplates();
     size_t size = 0;
     const uint8_t* data = nullptr;
     ASSERT_TRUE(FindResourceBytes(RT_DIALOG, 9000, &data, &size));
@@ -170,4 +171,42 @@ TEST(DialogTemplate, DamagedTemplatesAreRefused) {
     copy[16] = 0xFF;
     copy[17] = 0x7F;
     EXPECT_FALSE(ParseDialogTemplate(copy.data(), copy.size(), &t));
+}
+
+TEST(DialogTemplate, MenusCompileIntoMenuTemplates) {
+    const Compiled c = Compile(
+        "menu 259\n"
+        "  popup \"View\"\n"
+        "    item 32771 \"&Large\" checked\n"
+        "    separator\n"
+        "    item 32772 \"Small\" grayed\n"
+        "  end\n"
+        "  item 32773 \"Full screen\"\n"
+        "end\n");
+    ASSERT_EQ(c.exitCode, 0) << c.output;
+    HMENU menu = LoadMenuIndirect(c.bytes.data(), c.bytes.size());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
+    HMENU view = GetSubMenu(menu, 0);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(GetMenuText(menu, 0, MF_BYPOSITION), "View");
+    EXPECT_EQ(GetMenuItemCount(view), 3);
+    EXPECT_EQ(GetMenuState(menu, 32771, MF_BYCOMMAND), MF_CHECKED);
+    EXPECT_EQ(GetMenuState(view, 1, MF_BYPOSITION) & MF_SEPARATOR, MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(menu, 32772, MF_BYCOMMAND), MF_GRAYED);
+    EXPECT_EQ(GetMenuText(menu, 32773, MF_BYCOMMAND), "Full screen");
+    DestroyMenu(menu);
+
+    struct Case { const char* text; const char* message; };
+    const Case bad[] = {
+        {"menu 1\n item 5 \"a\"\n", ":1: menu without 'end'"},
+        {"menu 1\nend\n", ":2: empty menu level"},
+        {"menu 1\n item 5 \"a\" bold\nend\n", ":2: unknown menu item flag 'bold'"},
+        {"menu 1\n item 0 \"a\"\nend\n", ":2: item id must lie in 1 to 65535"},
+    };
+    for (const Case& b : bad) {
+        const Compiled r = Compile(b.text);
+        EXPECT_EQ(r.exitCode, 1) << b.text;
+        EXPECT_NE(r.output.find(b.message), std::string::npos) << b.text << " -> " << r.output;
+    }
 }

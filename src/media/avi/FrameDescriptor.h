@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+constexpr uint32_t ft_mjpeg = 16;     // a video frame
+constexpr uint32_t ft_imaadpcm = 48;  // a sound chunk, IMA ADPCM or PCM as stored
+
 #pragma pack(push, 1)
 
 // One GPS point; latitude and longitude in signed decimal degrees.
@@ -20,10 +23,10 @@ struct _GpsValEntry {
 struct _frame_t {
     uint8_t* data;
     uint32_t fsize;
-    uint32_t ftype;  // kFrameTypeVideo or kFrameTypeAudio
+    uint32_t ftype;  // ft_mjpeg or ft_imaadpcm
     uint32_t reserved1;
-    uint32_t labelIndex;
-    uint64_t time;
+    uint32_t labelIndex;  // speed label at the time the frame was taken
+    uint64_t time;        // video: seconds since 1970; sound: timestamp in ns
     uint8_t reserved2[5];
     uint32_t gpsState;  // see GpsState
     uint32_t frameNumber;
@@ -39,9 +42,6 @@ struct _frame_t {
 // 32-bit one), so the 73 bytes of the record become 77 here.
 static_assert(sizeof(_GpsValEntry) == 37);
 static_assert(sizeof(_frame_t) == 69 + sizeof(uint8_t*));
-
-constexpr uint32_t kFrameTypeVideo = 16;
-constexpr uint32_t kFrameTypeAudio = 48;
 
 enum GpsState : uint32_t {
     kGpsNoChange = 0,
