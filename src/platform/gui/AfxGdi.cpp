@@ -15,25 +15,32 @@ namespace platform {
 namespace {
 
 // Wrappers that own their handle, and temporaries made by FromHandle.
-std::recursive_mutex g_mutex;
-std::map<HGDIOBJ, CGdiObject*> g_permanent;
-std::map<std::pair<HGDIOBJ, std::type_index>, std::unique_ptr<CGdiObject>> g_tempObjects;
-std::map<HDC, CDC*> g_permanentDc;
-std::map<HDC, std::unique_ptr<CDC>> g_tempDcs;
+// Never destroyed: wrappers with static storage leave while the program exits.
+struct Maps {
+    std::recursive_mutex mutex;
+    std::map<HGDIOBJ, CGdiObject*> permanent;
+    std::map<std::pair<HGDIOBJ, std::type_index>, std::unique_ptr<CGdiObject>> tempObjects;
+    std::map<HDC, CDC*> permanentDc;
+    std::map<HDC, std::unique_ptr<CDC>> tempDcs;
+};
+Maps& M() {
+    static auto* maps = new Maps;
+    return *maps;
+}
 
 void PurgeTemporaries() {
-    for (auto it = g_tempObjects.begin(); it != g_tempObjects.end();) {
+    for (auto it = M().tempObjects.begin(); it != M().tempObjects.end();) {
         if (!FindGdiObject(it->first.first)) {
             it->second->m_hObject = nullptr;
-            it = g_tempObjects.erase(it);
+            it = M().tempObjects.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto it = g_tempDcs.begin(); it != g_tempDcs.end();) {
+    for (auto it = M().tempDcs.begin(); it != M().tempDcs.end();) {
         if (!FindDc(it->first)) {
             it->second->m_hDC = nullptr;
-            it = g_tempDcs.erase(it);
+            it = M().tempDcs.erase(it);
         } else {
             ++it;
         }
@@ -43,12 +50,12 @@ void PurgeTemporaries() {
 template <class T>
 T* Wrap(HGDIOBJ h) {
     if (!h || !FindGdiObject(h)) return nullptr;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(M().mutex);
     PurgeTemporaries();
-    auto p = g_permanent.find(h);
-    if (p != g_permanent.end())
+    auto p = M().permanent.find(h);
+    if (p != M().permanent.end())
         if (T* t = dynamic_cast<T*>(p->second)) return t;
-    auto& slot = g_tempObjects[{h, std::type_index(typeid(T))}];
+    auto& slot = M().tempObjects[{h, std::type_index(typeid(T))}];
     if (!slot) {
         auto obj = std::make_unique<T>();
         obj->m_hObject = h;
@@ -63,18 +70,18 @@ CGdiObject::~CGdiObject() { DeleteObject(); }
 
 BOOL CGdiObject::Attach(HGDIOBJ obj) {
     if (!obj) return FALSE;
-    std::lock_guard lock(g_mutex);
-    if (m_hObject && g_permanent[m_hObject] == this) g_permanent.erase(m_hObject);
+    std::lock_guard lock(M().mutex);
+    if (m_hObject && M().permanent[m_hObject] == this) M().permanent.erase(m_hObject);
     m_hObject = obj;
-    g_permanent[obj] = this;
+    M().permanent[obj] = this;
     return TRUE;
 }
 
 HGDIOBJ CGdiObject::Detach() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(M().mutex);
     HGDIOBJ h = m_hObject;
-    auto it = g_permanent.find(h);
-    if (it != g_permanent.end() && it->second == this) g_permanent.erase(it);
+    auto it = M().permanent.find(h);
+    if (it != M().permanent.end() && it->second == this) M().permanent.erase(it);
     m_hObject = nullptr;
     return h;
 }
@@ -127,28 +134,28 @@ CDC::~CDC() {
 
 BOOL CDC::Attach(HDC hdc) {
     if (!hdc) return FALSE;
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(M().mutex);
     m_hDC = m_hAttribDC = hdc;
-    g_permanentDc[hdc] = this;
+    M().permanentDc[hdc] = this;
     return TRUE;
 }
 
 HDC CDC::Detach() {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(M().mutex);
     HDC h = m_hDC;
-    auto it = g_permanentDc.find(h);
-    if (it != g_permanentDc.end() && it->second == this) g_permanentDc.erase(it);
+    auto it = M().permanentDc.find(h);
+    if (it != M().permanentDc.end() && it->second == this) M().permanentDc.erase(it);
     m_hDC = m_hAttribDC = nullptr;
     return h;
 }
 
 CDC* CDC::FromHandle(HDC hdc) {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(M().mutex);
     PurgeTemporaries();
     if (!hdc || !FindDc(hdc)) return nullptr;
-    auto p = g_permanentDc.find(hdc);
-    if (p != g_permanentDc.end()) return p->second;
-    auto& slot = g_tempDcs[hdc];
+    auto p = M().permanentDc.find(hdc);
+    if (p != M().permanentDc.end()) return p->second;
+    auto& slot = M().tempDcs[hdc];
     if (!slot) {
         slot = std::make_unique<CDC>();
         slot->m_hDC = slot->m_hAttribDC = hdc;

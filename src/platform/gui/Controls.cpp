@@ -1,11 +1,13 @@
 #include "platform/gui/Controls.h"
 
 #include "platform/gui/ComboBox.h"
+#include "platform/gui/DateTimePicker.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/Header.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/Progress.h"
 #include "platform/gui/Static.h"
+#include "platform/gui/ToolTip.h"
 #include "platform/gui/Trackbar.h"
 
 namespace platform {
@@ -19,6 +21,8 @@ void InitCommonControls() {
     RegisterTrackbarClass();
     RegisterHeaderClass();
     RegisterListViewClass();
+    RegisterDateTimePickerClass();
+    RegisterToolTipClass();
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init) {

@@ -4,11 +4,13 @@
 
 #include "platform/gui/Button.h"
 #include "platform/gui/ComboBox.h"
+#include "platform/gui/DateTimePicker.h"
 #include "platform/gui/Edit.h"
 #include "platform/gui/Header.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/Progress.h"
 #include "platform/gui/Static.h"
+#include "platform/gui/ToolTip.h"
 #include "platform/gui/Trackbar.h"
 #include "platform/gui/WinTypes.h"
 

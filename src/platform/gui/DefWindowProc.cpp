@@ -212,6 +212,16 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         return w ? static_cast<LRESULT>(w->text.size()) : 0;
     }
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_SETREDRAW: {
+        // As the classic implementation does: the visible bit goes, quietly,
+        // so nothing paints until redrawing is allowed again.
+        std::lock_guard lock(TreeLock());
+        if (WindowRec* w = Find(hwnd)) {
+            if (wParam) w->style |= WS_VISIBLE;
+            else w->style &= ~WS_VISIBLE;
+        }
+        return 0;
+    }
     case WM_SETCURSOR: {
         HWND parent = GetAncestorParent(hwnd);
         if (parent && SendMessage(parent, WM_SETCURSOR, wParam, lParam)) return TRUE;

@@ -15,8 +15,15 @@ using namespace detail;
 
 namespace {
 
-std::mutex g_dcMutex;
-std::unordered_map<uintptr_t, std::shared_ptr<DcRec>> g_dcs;
+// Never destroyed, like the object table: DC wrappers may release at exit.
+std::mutex& DcMutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::unordered_map<uintptr_t, std::shared_ptr<DcRec>>& Dcs() {
+    static auto* dcs = new std::unordered_map<uintptr_t, std::shared_ptr<DcRec>>;
+    return *dcs;
+}
 std::atomic<uintptr_t> g_nextDc{0x200000};
 
 HDC AddDc(std::shared_ptr<DcRec> dc) {
@@ -27,18 +34,18 @@ HDC AddDc(std::shared_ptr<DcRec> dc) {
     dc->state.hFont = GetStockObject(DEFAULT_GUI_FONT);
     dc->state.font = StockFont();
     uintptr_t id = g_nextDc.fetch_add(4);
-    std::lock_guard lock(g_dcMutex);
-    g_dcs[id] = std::move(dc);
+    std::lock_guard lock(DcMutex());
+    Dcs()[id] = std::move(dc);
     return reinterpret_cast<HDC>(id);
 }
 
 bool RemoveDc(HDC hdc) {
     std::shared_ptr<DcRec> victim;
-    std::lock_guard lock(g_dcMutex);
-    auto it = g_dcs.find(reinterpret_cast<uintptr_t>(hdc));
-    if (it == g_dcs.end()) return false;
+    std::lock_guard lock(DcMutex());
+    auto it = Dcs().find(reinterpret_cast<uintptr_t>(hdc));
+    if (it == Dcs().end()) return false;
     victim = std::move(it->second);
-    g_dcs.erase(it);
+    Dcs().erase(it);
     return true;
 }
 
@@ -63,9 +70,9 @@ LONG Ly(const DcState& s, int y) { return y - s.windowOrg.y + s.viewportOrg.y; }
 }  // namespace
 
 std::shared_ptr<DcRec> FindDc(HDC hdc) {
-    std::lock_guard lock(g_dcMutex);
-    auto it = g_dcs.find(reinterpret_cast<uintptr_t>(hdc));
-    return it == g_dcs.end() ? nullptr : it->second;
+    std::lock_guard lock(DcMutex());
+    auto it = Dcs().find(reinterpret_cast<uintptr_t>(hdc));
+    return it == Dcs().end() ? nullptr : it->second;
 }
 
 RECT DcDeviceBounds(DcRec& dc) {

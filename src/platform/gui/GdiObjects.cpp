@@ -11,8 +11,16 @@ namespace platform {
 
 namespace {
 
-std::mutex g_mutex;
-std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> g_objects;
+// Never destroyed: wrappers with static storage may delete their objects
+// while the program exits.
+std::mutex& Mutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>>& Objects() {
+    static auto* objects = new std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>>;
+    return *objects;
+}
 std::atomic<uintptr_t> g_next{0x100000};
 
 std::shared_ptr<GdiObject> MakeStock(int which) {
@@ -56,23 +64,23 @@ struct StockTable {
 };
 
 StockTable& Stock() {
-    static StockTable table;
-    return table;
+    static auto* table = new StockTable;
+    return *table;
 }
 
 }  // namespace
 
 HGDIOBJ AddGdiObject(std::shared_ptr<GdiObject> obj) {
     uintptr_t id = g_next.fetch_add(4);
-    std::lock_guard lock(g_mutex);
-    g_objects[id] = std::move(obj);
+    std::lock_guard lock(Mutex());
+    Objects()[id] = std::move(obj);
     return reinterpret_cast<HGDIOBJ>(id);
 }
 
 std::shared_ptr<GdiObject> FindGdiObject(HGDIOBJ handle) {
-    std::lock_guard lock(g_mutex);
-    auto it = g_objects.find(reinterpret_cast<uintptr_t>(handle));
-    return it == g_objects.end() ? nullptr : it->second;
+    std::lock_guard lock(Mutex());
+    auto it = Objects().find(reinterpret_cast<uintptr_t>(handle));
+    return it == Objects().end() ? nullptr : it->second;
 }
 
 Region* RegionOf(HRGN rgn) {
@@ -221,12 +229,12 @@ BOOL EqualRgn(HRGN a, HRGN b) {
 
 BOOL DeleteObject(HGDIOBJ obj) {
     std::shared_ptr<GdiObject> victim;
-    std::lock_guard lock(g_mutex);
-    auto it = g_objects.find(reinterpret_cast<uintptr_t>(obj));
-    if (it == g_objects.end()) return FALSE;
+    std::lock_guard lock(Mutex());
+    auto it = Objects().find(reinterpret_cast<uintptr_t>(obj));
+    if (it == Objects().end()) return FALSE;
     if (it->second->stock) return TRUE;
     victim = std::move(it->second);
-    g_objects.erase(it);
+    Objects().erase(it);
     return TRUE;
 }
 

@@ -25,14 +25,21 @@ struct ImageListRec {
     std::vector<std::unique_ptr<Entry>> images;
 };
 
-std::mutex g_mutex;
-std::map<uintptr_t, std::shared_ptr<ImageListRec>> g_lists;
+// Never destroyed: image lists with static storage are destroyed at exit.
+std::mutex& Mutex() {
+    static auto* m = new std::mutex;
+    return *m;
+}
+std::map<uintptr_t, std::shared_ptr<ImageListRec>>& Lists() {
+    static auto* lists = new std::map<uintptr_t, std::shared_ptr<ImageListRec>>;
+    return *lists;
+}
 std::atomic<uintptr_t> g_next{0x300000};
 
 std::shared_ptr<ImageListRec> Find(HIMAGELIST list) {
-    std::lock_guard lock(g_mutex);
-    auto it = g_lists.find(reinterpret_cast<uintptr_t>(list));
-    return it == g_lists.end() ? nullptr : it->second;
+    std::lock_guard lock(Mutex());
+    auto it = Lists().find(reinterpret_cast<uintptr_t>(list));
+    return it == Lists().end() ? nullptr : it->second;
 }
 
 int AddImages(HIMAGELIST list, HBITMAP image, const Image* maskImage, bool useColor, uint32_t maskColor) {
@@ -71,14 +78,14 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int, int) {
     l->cy = cy;
     l->masked = (flags & ILC_MASK) != 0;
     uintptr_t id = g_next.fetch_add(4);
-    std::lock_guard lock(g_mutex);
-    g_lists[id] = l;
+    std::lock_guard lock(Mutex());
+    Lists()[id] = l;
     return reinterpret_cast<HIMAGELIST>(id);
 }
 
 BOOL ImageList_Destroy(HIMAGELIST list) {
-    std::lock_guard lock(g_mutex);
-    return g_lists.erase(reinterpret_cast<uintptr_t>(list)) ? TRUE : FALSE;
+    std::lock_guard lock(Mutex());
+    return Lists().erase(reinterpret_cast<uintptr_t>(list)) ? TRUE : FALSE;
 }
 
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {

@@ -201,16 +201,10 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
     if (remove) std::erase_if(t_inFlight, [](const InFlight& f) { return f.depth == t_dispatchDepth; });
     {
         std::unique_lock lock(q.mutex);
+        // Matches takes the tree lock inside the queue lock; nothing takes
+        // them the other way round.
         for (auto it = q.posted.begin(); it != q.posted.end(); ++it) {
-            bool match;
-            {
-                // IsChild takes the tree lock; never hold the queue lock inside it.
-                MSG m = it->msg;
-                lock.unlock();
-                match = Matches(m, filter, min, max);
-                lock.lock();
-            }
-            if (!match) continue;
+            if (!Matches(it->msg, filter, min, max)) continue;
             *out = it->msg;
             if (out->message == WM_KEYDOWN || out->message == WM_SYSKEYDOWN)
                 t_lastKey = KeyChar{out->hwnd, out->lParam, out->message, it->character};
@@ -246,11 +240,7 @@ bool Fetch(MSG* out, HWND filter, UINT min, UINT max, bool remove) {
         std::unique_lock lock(q.mutex);
         for (Timer& t : q.timers) {
             if (t.dueNs > now) continue;
-            HWND h = t.hwnd;
-            lock.unlock();
-            bool match = !filter || h == filter || IsChild(filter, h);
-            lock.lock();
-            if (!match) continue;
+            if (filter && t.hwnd != filter && !IsChild(filter, t.hwnd)) continue;
             *out = MSG{};
             out->hwnd = t.hwnd;
             out->message = WM_TIMER;

@@ -170,4 +170,14 @@ BOOL SystemParametersInfo(UINT action, UINT, void* out, UINT) {
 
 void SetWheelScrollLines(UINT lines) { g_wheelLines = lines; }
 
+BOOL GetVersionEx(OSVERSIONINFO* info) {
+    if (!info) return FALSE;
+    info->dwMajorVersion = 6;
+    info->dwMinorVersion = 1;
+    info->dwBuildNumber = 7601;
+    info->dwPlatformId = VER_PLATFORM_WIN32_NT;
+    std::strcpy(info->szCSDVersion, "Service Pack 1");
+    return TRUE;
+}
+
 }  // namespace platform

@@ -39,4 +39,17 @@ struct NONCLIENTMETRICS {
 BOOL SystemParametersInfo(UINT action, UINT param, void* out, UINT winIni);
 void SetWheelScrollLines(UINT lines);  // tests
 
+// The system version the windows see: 6.1 (build 7601) of the NT platform.
+constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+struct OSVERSIONINFO {
+    DWORD dwOSVersionInfoSize = sizeof(OSVERSIONINFO);
+    DWORD dwMajorVersion = 0;
+    DWORD dwMinorVersion = 0;
+    DWORD dwBuildNumber = 0;
+    DWORD dwPlatformId = 0;
+    char szCSDVersion[128] = {};
+};
+BOOL GetVersionEx(OSVERSIONINFO* info);
+inline BOOL GetVersionExW(OSVERSIONINFO* info) { return GetVersionEx(info); }
+
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <vector>
 
 #include "platform/gui/DeviceContext.h"
@@ -84,7 +85,7 @@ struct Metrics {
     int height() const { return ascent + descent; }
 };
 
-Metrics FontMetrics(const LOGFONT& lf) {
+Metrics MeasureFont(const LOGFONT& lf) {
     PangoFontDescription* d = Describe(lf);
     PangoFontMetrics* m = pango_context_get_metrics(t_pango.Get(), d, nullptr);
     Metrics out;
@@ -96,6 +97,16 @@ Metrics FontMetrics(const LOGFONT& lf) {
     return out;
 }
 
+// Metrics per font, kept for the thread: text is measured far more often than fonts change.
+Metrics FontMetrics(const LOGFONT& lf) {
+    thread_local std::map<std::string, Metrics> cache;
+    std::string key(reinterpret_cast<const char*>(&lf), sizeof lf);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 256) cache.clear();
+    return cache[key] = MeasureFont(lf);
+}
+
 // One layout of a text in a font, with an optional underlined character.
 class Layout {
 public:
@@ -104,7 +115,10 @@ public:
         PangoFontDescription* d = Describe(lf);
         pango_layout_set_font_description(m_layout, d);
         pango_font_description_free(d);
-        pango_layout_set_text(m_layout, text.data(), static_cast<int>(text.size()));
+        // Invalid UTF-8 is shown with replacement characters rather than refused.
+        gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+        pango_layout_set_text(m_layout, valid, -1);
+        g_free(valid);
         PangoAttrList* attrs = pango_attr_list_new();
         if (lf.lfUnderline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
         if (lf.lfStrikeOut) pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
@@ -192,10 +206,11 @@ LOGFONT DcFont(HDC hdc) {
     return lf;
 }
 
+// The first count bytes of the text (all for -1), never past its end.
 std::string Slice(const char* text, int count) {
     if (!text) return {};
     if (count < 0) return std::string(text);
-    return std::string(text, static_cast<size_t>(count));
+    return std::string(text, strnlen(text, static_cast<size_t>(count)));
 }
 
 // Removes the '&' mnemonic markers; returns the byte index of the underlined character or -1.
@@ -322,7 +337,7 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* r, const char* 
         FillRop2(s.Img(), s.Clip(), ir, R2_COPYPEN, PixelFromColorref(st.bkColor));
         s.Touch(ir);
     }
-    std::string str = text ? std::string(text, count) : std::string();
+    std::string str = Slice(text, static_cast<int>(count));
     for (char& c : str)
         if (c == '\n' || c == '\r') c = ' ';
     if (str.empty()) return TRUE;

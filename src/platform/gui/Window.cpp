@@ -21,14 +21,16 @@ struct CaseLess {
     }
 };
 
+// The tables are never destroyed: window objects with static storage may
+// still look them up while the program exits.
 std::map<std::string, std::shared_ptr<WindowClassRec>, CaseLess>& Classes() {
-    static std::map<std::string, std::shared_ptr<WindowClassRec>, CaseLess> classes;
-    return classes;
+    static auto* classes = new std::map<std::string, std::shared_ptr<WindowClassRec>, CaseLess>;
+    return *classes;
 }
 
 std::unordered_map<uintptr_t, std::unique_ptr<WindowRec>>& Windows() {
-    static std::unordered_map<uintptr_t, std::unique_ptr<WindowRec>> windows;
-    return windows;
+    static auto* windows = new std::unordered_map<uintptr_t, std::unique_ptr<WindowRec>>;
+    return *windows;
 }
 
 std::atomic<uintptr_t> g_nextHandle{0x10000};
@@ -44,8 +46,8 @@ std::string ClassKey(const char* name) {
 }  // namespace
 
 std::recursive_mutex& TreeLock() {
-    static std::recursive_mutex lock;
-    return lock;
+    static auto* lock = new std::recursive_mutex;
+    return *lock;
 }
 
 WindowRec* Find(HWND hwnd) {
@@ -55,8 +57,8 @@ WindowRec* Find(HWND hwnd) {
 }
 
 std::vector<HWND>& TopLevels() {
-    static std::vector<HWND> tops;
-    return tops;
+    static auto* tops = new std::vector<HWND>;
+    return *tops;
 }
 
 bool IsTopLevel(const WindowRec& w) { return w.parent == nullptr; }

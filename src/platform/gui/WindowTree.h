@@ -51,7 +51,6 @@ struct WindowRec {
     bool internalPaint = false;
     bool destroying = false;
     bool fullScreen = false;
-    bool redrawOff = false;
     std::unique_ptr<Region> shape;  // window region, window coordinates
     std::shared_ptr<Image> image;   // top-level windows only
     ScrollBarState hbar;

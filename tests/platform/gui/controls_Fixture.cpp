@@ -116,6 +116,3 @@ std::vector<Note> ControlTest::NotesOf(UINT msg, UINT code) const {
 
 }  // namespace controltest
 
-// Leak checks of the sanitizer build: fontconfig keeps its caches until the
-// process ends and never frees them; that is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

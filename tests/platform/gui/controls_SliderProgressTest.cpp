@@ -1,8 +1,10 @@
 #include "controls_Fixture.h"
 
 #include "platform/gui/Input.h"
+#include "platform/gui/DateTimePicker.h"
 #include "platform/gui/Progress.h"
 #include "platform/gui/SystemInfo.h"
+#include "platform/gui/ToolTip.h"
 #include "platform/gui/Trackbar.h"
 
 using namespace controltest;
@@ -71,4 +73,73 @@ TEST_F(ControlTest, ProgressRangePositionAndBar) {
     EXPECT_EQ(hl::Pixel(p, 90, 8), RGB(0, 0, 255));
     EXPECT_EQ(SendMessage(p, PBM_GETRANGE, TRUE, 0), 0);
     EXPECT_EQ(SendMessage(p, PBM_GETRANGE, FALSE, 0), 200);
+}
+
+TEST_F(ControlTest, DateTimePickerHoldsAValidDate) {
+    HWND d = Make(DATETIMEPICK_CLASS, "", 0, 10, 10, 100, 20, 1027);
+    SYSTEMTIME t;
+    t.wYear = 2024;
+    t.wMonth = 2;
+    t.wDay = 28;
+    t.wHour = 23;
+    ASSERT_TRUE(SendMessage(d, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t)));
+    EXPECT_EQ(GetWindowTextString(d), "2024/02/28");
+    SetFocus(d);
+    hl::Key(VK_UP);
+    SYSTEMTIME got;
+    EXPECT_EQ(SendMessage(d, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got)), GDT_VALID);
+    EXPECT_EQ(got.wMonth, 2);
+    EXPECT_EQ(got.wDay, 29);   // a leap year
+    EXPECT_EQ(Count(WM_NOTIFY, DTN_DATETIMECHANGE), 1u);
+    hl::Key(VK_UP);
+    SendMessage(d, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&got));
+    EXPECT_EQ(got.wMonth, 3);
+    EXPECT_EQ(got.wDay, 1);
+    t.wMonth = 2;
+    t.wDay = 30;
+    EXPECT_FALSE(SendMessage(d, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t)));
+    t.wMonth = 13;
+    EXPECT_FALSE(SendMessage(d, DTM_SETSYSTEMTIME, GDT_VALID, reinterpret_cast<LPARAM>(&t)));
+}
+
+TEST_F(ControlTest, ToolTipShowsForARelayedToolAndHidesOnPress) {
+    HWND play = Make(WC_BUTTON, "", BS_PUSHBUTTON, 10, 10, 40, 20, 1012);
+    HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 0, 0, m_parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(tip, nullptr);
+    SendMessage(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    TOOLINFO ti;
+    ti.uFlags = TTF_IDISHWND;
+    ti.hwnd = m_parent;
+    ti.uId = reinterpret_cast<UINT_PTR>(play);
+    ti.lpszText = const_cast<char*>("Pause");
+    ASSERT_TRUE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    EXPECT_FALSE(SendMessage(tip, TTM_ADDTOOL, 0, reinterpret_cast<LPARAM>(&ti))) << "one tool per id";
+    ti.lpszText = const_cast<char*>("Play");
+    SendMessage(tip, TTM_UPDATETIPTEXT, 0, reinterpret_cast<LPARAM>(&ti));
+    char text[16] = {};
+    ti.lpszText = text;
+    SendMessage(tip, TTM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, "Play");
+
+    MSG m;
+    m.hwnd = play;
+    m.message = WM_MOUSEMOVE;
+    m.lParam = MAKELPARAM(5, 5);
+    SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    for (int i = 0; i < 200 && !IsWindowVisible(tip); ++i) {
+        SeparateClicks();
+        hl::Pump();
+    }
+    EXPECT_TRUE(IsWindowVisible(tip));
+    m.message = WM_LBUTTONDOWN;
+    SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    EXPECT_FALSE(IsWindowVisible(tip));
+    // Moving onto something that is no tool shows nothing.
+    m.hwnd = m_parent;
+    m.message = WM_MOUSEMOVE;
+    SendMessage(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&m));
+    SeparateClicks();
+    hl::Pump();
+    EXPECT_FALSE(IsWindowVisible(tip));
+    DestroyWindow(tip);
 }

@@ -284,3 +284,17 @@ TEST_F(Paint, ScrollBarArrowsPagesAndThumbSendScrollCodes) {
     EXPECT_EQ(si.nTrackPos, 90);
     DestroyWindow(w);
 }
+
+TEST_F(Paint, SetRedrawFalseStopsPaintingUntilAllowedAgain) {
+    int paints = 0;
+    HWND w = MakeWindow(WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, Silent(&paints));
+    hl::Pump();
+    SendMessage(w, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(w, nullptr, TRUE);
+    hl::Pump();
+    EXPECT_EQ(paints, 1);
+    SendMessage(w, WM_SETREDRAW, TRUE, 0);
+    hl::Pump();
+    EXPECT_EQ(paints, 2);
+    DestroyWindow(w);
+}

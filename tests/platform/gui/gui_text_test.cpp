@@ -197,3 +197,16 @@ TEST_F(Text, FontFacesMapToInstalledFamilies) {
     EXPECT_EQ(lf.lfHeight, -12);
     DeleteObject(f);
 }
+
+TEST_F(Text, BadTextIsDrawnSafely) {
+    Canvas c(100, 30);
+    RECT r{0, 0, 100, 30};
+    DrawText(c.dc, "ab\xff\xfe" "cd", -1, &r, DT_SINGLELINE);
+    EXPECT_GT(c.Ink().right, 0);
+    SIZE s{};
+    EXPECT_TRUE(GetTextExtentPoint32(c.dc, "abc", 1000, &s));  // a count past the end stops at the end
+    SIZE three{};
+    GetTextExtentPoint32(c.dc, "abc", 3, &three);
+    EXPECT_EQ(s.cx, three.cx);
+    EXPECT_TRUE(TextOut(c.dc, 0, 0, nullptr, 0));
+}

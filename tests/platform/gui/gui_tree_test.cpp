@@ -383,6 +383,14 @@ TEST_F(Tree, FocusMessagesAndSystemMetrics) {
     UINT lines = 0;
     SystemParametersInfo(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
     EXPECT_EQ(lines, 3u);
+    OSVERSIONINFO version;
+    ASSERT_TRUE(GetVersionExW(&version));
+    EXPECT_EQ(version.dwMajorVersion, 6u);
+    EXPECT_EQ(version.dwPlatformId, VER_PLATFORM_WIN32_NT);
+    NONCLIENTMETRICS metrics;
+    ASSERT_TRUE(SystemParametersInfo(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    EXPECT_LT(metrics.lfMessageFont.lfHeight, 0);
+    EXPECT_EQ(metrics.iScrollWidth, 17);
 }
 
 TEST_F(Tree, ModalLoopKeepsDispatchingUntilEnded) {
