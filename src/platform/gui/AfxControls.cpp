@@ -14,6 +14,20 @@ BOOL CControlWithDrawItem::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPa
     return TRUE;
 }
 
+CListCtrl::~CListCtrl() {
+    // The view never owned the header window.
+    if (m_headerView) m_headerView->m_hWnd = nullptr;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const {
+    HWND header = reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER));
+    if (!header) return nullptr;
+    if (auto* own = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return own;
+    if (!m_headerView) m_headerView = std::make_unique<CHeaderCtrl>();
+    m_headerView->m_hWnd = header;
+    return m_headerView.get();
+}
+
 int CListCtrl::InsertColumn(int index, const char* heading, int format, int width, int subItem) {
     LVCOLUMN col;
     col.mask = LVCF_TEXT | LVCF_FMT | (width >= 0 ? LVCF_WIDTH : 0) | (subItem >= 0 ? LVCF_SUBITEM : 0);
@@ -105,9 +119,10 @@ void CToolTipCtrl::DelTool(CWnd* tool) {
 namespace {
 
 // Temporary menu objects of FromHandle, dropped once their menu is gone.
+// Never destroyed: at exit the menus they name may be gone already.
 std::map<HMENU, std::unique_ptr<CMenu>>& Temporaries() {
-    static std::map<HMENU, std::unique_ptr<CMenu>> map;
-    return map;
+    static auto* map = new std::map<HMENU, std::unique_ptr<CMenu>>;
+    return *map;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // Create makes the control as a child; SubclassDlgItem attaches one made by
 // a dialog template.
 
+#include <memory>
 #include <string>
 
 #include "platform/gui/AfxGdi.h"
@@ -133,6 +134,7 @@ public:
 
 class CListCtrl : public CWnd {
 public:
+    ~CListCtrl() override;
     BOOL Create(DWORD style, const RECT& r, CWnd* parent, UINT id) { return CWnd::Create(WC_LISTVIEW, "", style, r, parent, id); }
     int InsertColumn(int index, const char* heading, int format = LVCFMT_LEFT, int width = -1, int subItem = -1);
     BOOL DeleteColumn(int index) { return static_cast<BOOL>(SendMessage(LVM_DELETECOLUMN, static_cast<WPARAM>(index))); }
@@ -169,9 +171,8 @@ public:
         return reinterpret_cast<HIMAGELIST>(
             SendMessage(LVM_SETIMAGELIST, static_cast<WPARAM>(which), reinterpret_cast<LPARAM>(list ? list->m_hImageList : nullptr)));
     }
-    CHeaderCtrl* GetHeaderCtrl() const {
-        return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(SendMessage(LVM_GETHEADER))));
-    }
+    // The header's own object when one subclassed it, else a view of it kept by the list.
+    CHeaderCtrl* GetHeaderCtrl() const;
     BOOL SetTextColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTCOLOR, 0, static_cast<LPARAM>(c))); }
     BOOL SetBkColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETBKCOLOR, 0, static_cast<LPARAM>(c))); }
     BOOL SetTextBkColor(COLORREF c) { return static_cast<BOOL>(SendMessage(LVM_SETTEXTBKCOLOR, 0, static_cast<LPARAM>(c))); }
@@ -185,6 +186,9 @@ public:
     }
     int GetTopIndex() const { return static_cast<int>(SendMessage(LVM_GETTOPINDEX)); }
     int GetCountPerPage() const { return static_cast<int>(SendMessage(LVM_GETCOUNTPERPAGE)); }
+
+private:
+    mutable std::unique_ptr<CHeaderCtrl> m_headerView;
 };
 
 class CSliderCtrl : public CWnd {

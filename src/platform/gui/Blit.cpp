@@ -24,7 +24,7 @@ struct SourceBlock {
 // stepping by the scaling ratio. Pixels outside the source read as black.
 bool ReadSource(HDC src, int sx, int sy, int sw, int sh, int w, int h, const DcState& dst, bool dstMono,
                 SourceBlock& out) {
-    Surface s(src);
+    DcSurface s(src);
     if (!s.Ok()) return false;
     const Image& img = s.Img();
     bool srcMono = img.monochrome;
@@ -37,6 +37,19 @@ bool ReadSource(HDC src, int sx, int sy, int sw, int sh, int w, int h, const DcS
     out.px.assign(static_cast<size_t>(w) * h, 0);
     int aw = std::abs(sw);
     int ah = std::abs(sh);
+    bool convert = srcMono != dstMono;
+    if (aw == w && ah == h && sw > 0 && sh > 0 && !convert) {
+        // One to one: rows are copied as they are.
+        for (int y = 0; y < h; ++y) {
+            int iy = o.y + y;
+            if (iy < 0 || iy >= img.height) continue;
+            int x0 = std::max(0, -o.x);
+            int x1 = std::min(w, img.width - o.x);
+            if (x1 > x0)
+                std::copy(img.Row(iy) + o.x + x0, img.Row(iy) + o.x + x1, out.px.begin() + static_cast<ptrdiff_t>(y) * w + x0);
+        }
+        return true;
+    }
     for (int y = 0; y < h; ++y) {
         int fy = static_cast<int>((static_cast<int64_t>(y) * ah) / h);
         int iy = sh < 0 ? o.y - fy : o.y + fy;
@@ -99,7 +112,7 @@ BOOL Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
         if (!src) return FALSE;
         if (!ReadSource(src, sx, sy, sw, sh, w, h, dc->state, dstMono, source)) return FALSE;
     }
-    Surface s(dst);
+    DcSurface s(dst);
     if (!s.Ok()) return FALSE;
     const BrushObj& brush = *s.Dc().state.brush;
     uint32_t pattern = brush.style == BS_NULL ? 0 : PixelFromColorref(brush.color);
@@ -112,6 +125,11 @@ BOOL Blit(HDC dst, int x, int y, int w, int h, HDC src, int sx, int sy, int sw, 
         for (int yy = a.top; yy < a.bottom; ++yy) {
             uint32_t* row = img.Row(yy);
             int by = yy - o.y;
+            if (!mask && fc == 0xCC && !img.monochrome) {
+                const uint32_t* from = source.px.data() + static_cast<size_t>(by) * w + (a.left - o.x);
+                std::copy(from, from + (a.right - a.left), row + a.left);
+                continue;
+            }
             for (int xx = a.left; xx < a.right; ++xx) {
                 int bx = xx - o.x;
                 size_t i = static_cast<size_t>(by) * w + bx;

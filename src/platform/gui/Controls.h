@@ -9,6 +9,7 @@
 #include "platform/gui/Header.h"
 #include "platform/gui/ListView.h"
 #include "platform/gui/Progress.h"
+#include "platform/gui/ScrollBarControl.h"
 #include "platform/gui/Static.h"
 #include "platform/gui/ToolTip.h"
 #include "platform/gui/Trackbar.h"

@@ -96,7 +96,7 @@ RECT DcDeviceBounds(DcRec& dc) {
     return RECT{};
 }
 
-Surface::Surface(HDC hdc) : m_dc(FindDc(hdc)) {
+DcSurface::DcSurface(HDC hdc) : m_dc(FindDc(hdc)) {
     if (!m_dc) return;
     DcRec& dc = *m_dc;
     switch (dc.kind) {
@@ -137,23 +137,23 @@ Surface::Surface(HDC hdc) : m_dc(FindDc(hdc)) {
     m_lock = std::unique_lock<std::mutex>(m_image->lock);
 }
 
-Surface::~Surface() {
+DcSurface::~DcSurface() {
     if (m_lock.owns_lock()) m_lock.unlock();
     if (m_top && !IsRectEmpty(&m_dirty)) NotifyImageChanged(m_top, m_dirty);
 }
 
-POINT Surface::ToImage(int x, int y) const {
+POINT DcSurface::ToImage(int x, int y) const {
     const DcState& s = m_dc->state;
     return POINT{Lx(s, x) + m_offset.x, Ly(s, y) + m_offset.y};
 }
 
-RECT Surface::ToImage(const RECT& r) const {
+RECT DcSurface::ToImage(const RECT& r) const {
     POINT a = ToImage(r.left, r.top);
     POINT b = ToImage(r.right, r.bottom);
     return RECT{a.x, a.y, b.x, b.y};
 }
 
-void Surface::Touch(const RECT& r) {
+void DcSurface::Touch(const RECT& r) {
     RECT c;
     RECT bounds = m_clip.Bounds();
     if (!IntersectRect(&c, &r, &bounds)) return;

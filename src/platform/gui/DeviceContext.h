@@ -46,12 +46,12 @@ std::shared_ptr<DcRec> FindDc(HDC hdc);
 
 // Where drawing through a DC lands: the image, the device-to-image offset
 // and the clip in image coordinates. Holds the image lock while it lives.
-class Surface {
+class DcSurface {
 public:
-    explicit Surface(HDC hdc);
-    ~Surface();
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
+    explicit DcSurface(HDC hdc);
+    ~DcSurface();
+    DcSurface(const DcSurface&) = delete;
+    DcSurface& operator=(const DcSurface&) = delete;
 
     bool Ok() const { return m_image != nullptr; }
     DcRec& Dc() { return *m_dc; }

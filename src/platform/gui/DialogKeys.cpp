@@ -10,7 +10,19 @@ namespace platform {
 
 namespace {
 
+// The dialog's default button query (its message number and answer tag).
+constexpr UINT kGetDefaultId = WM_USER + 0;
+constexpr WORD kHasDefaultId = 0x534B;
+
 bool Usable(HWND h) { return IsWindowVisible(h) && IsWindowEnabled(h); }
+
+// Enter presses the focused push button, else the dialog's default button, else IDOK.
+int EnterCommand(HWND dialog, HWND focus, UINT code) {
+    if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) return GetDlgCtrlID(focus);
+    LRESULT r = SendMessage(dialog, kGetDefaultId, 0, 0);
+    if (HIWORD(static_cast<uintptr_t>(r)) == kHasDefaultId) return LOWORD(static_cast<uintptr_t>(r));
+    return IDOK;
+}
 
 DWORD Style(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
 
@@ -92,10 +104,13 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
             SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
                         reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
             return TRUE;
-        case VK_RETURN:
+        case VK_RETURN: {
             if (all) break;
-            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+            int id = EnterCommand(dialog, msg->hwnd, code);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED),
+                        reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
             return TRUE;
+        }
         default: break;
         }
     } else if (msg->message == WM_CHAR) {

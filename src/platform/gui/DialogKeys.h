@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard handling of dialogs: Tab and Shift+Tab move the focus along the
-// WS_TABSTOP controls in z-order, arrows within a WS_GROUP group, Enter sends
-// IDOK and Escape IDCANCEL, unless the focused control claims the key
-// through WM_GETDLGCODE.
+// WS_TABSTOP controls in z-order, arrows within a WS_GROUP group, Enter
+// presses the focused push button or the default button (DM_GETDEFID) or
+// sends IDOK, Escape sends IDCANCEL, unless the focused control claims the
+// key through WM_GETDLGCODE.
 
 #include "platform/gui/WinTypes.h"
 

@@ -18,13 +18,13 @@ RECT Normalized(RECT r) {
     return r;
 }
 
-void FillImageRect(Surface& s, const RECT& imageRect, int rop2, COLORREF color) {
+void FillImageRect(DcSurface& s, const RECT& imageRect, int rop2, COLORREF color) {
     FillRop2(s.Img(), s.Clip(), imageRect, rop2, PixelFromColorref(color));
     s.Touch(imageRect);
 }
 
 // A pen dot of the pen's width centred on the point (image coordinates).
-void PenDot(Surface& s, int x, int y, const PenObj& pen, int rop2) {
+void PenDot(DcSurface& s, int x, int y, const PenObj& pen, int rop2) {
     uint32_t color = PixelFromColorref(pen.color);
     if (pen.width <= 1) {
         SetPixelRop2(s.Img(), s.Clip(), x, y, rop2, color);
@@ -35,7 +35,7 @@ void PenDot(Surface& s, int x, int y, const PenObj& pen, int rop2) {
 }
 
 // Bresenham from a to b, the end point excluded.
-void Line(Surface& s, POINT a, POINT b, const PenObj& pen, int rop2) {
+void Line(DcSurface& s, POINT a, POINT b, const PenObj& pen, int rop2) {
     if (pen.style == PS_NULL) return;
     int dx = std::abs(b.x - a.x);
     int dy = -std::abs(b.y - a.y);
@@ -61,7 +61,7 @@ void Line(Surface& s, POINT a, POINT b, const PenObj& pen, int rop2) {
     s.Touch(touched);
 }
 
-void FillRegionImage(Surface& s, const Region& logicalRegion, int rop2, COLORREF color) {
+void FillRegionImage(DcSurface& s, const Region& logicalRegion, int rop2, COLORREF color) {
     Region r = logicalRegion;
     POINT o = s.DeviceToImage();
     const DcState& st = s.Dc().state;
@@ -76,7 +76,7 @@ void FillRegionImage(Surface& s, const Region& logicalRegion, int rop2, COLORREF
 }  // namespace
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return CLR_INVALID;
     POINT p = s.ToImage(x, y);
     if (!s.Clip().Contains(p.x, p.y)) return CLR_INVALID;
@@ -84,7 +84,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return CLR_INVALID;
     POINT p = s.ToImage(x, y);
     if (!s.Clip().Contains(p.x, p.y)) return CLR_INVALID;
@@ -103,7 +103,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* old) {
 }
 
 BOOL LineTo(HDC hdc, int x, int y) {
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     DcState& st = s.Dc().state;
     Line(s, s.ToImage(st.pos.x, st.pos.y), s.ToImage(x, y), *st.pen, st.rop2);
@@ -113,7 +113,7 @@ BOOL LineTo(HDC hdc, int x, int y) {
 
 BOOL Polyline(HDC hdc, const POINT* points, int count) {
     if (!points || count < 2) return FALSE;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     DcState& st = s.Dc().state;
     for (int i = 1; i < count; ++i)
@@ -122,7 +122,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
 }
 
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     DcState& st = s.Dc().state;
     RECT r = Normalized(s.ToImage(RECT{left, top, right, bottom}));
@@ -155,7 +155,7 @@ int FillRect(HDC hdc, const RECT* r, HBRUSH brush) {
     auto b = ResolveBrush(brush);
     if (!r || !b) return 0;
     if (b->style == BS_NULL) return 1;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return 0;
     FillImageRect(s, Normalized(s.ToImage(*r)), R2_COPYPEN, b->color);
     return 1;
@@ -165,7 +165,7 @@ int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
     auto b = ResolveBrush(brush);
     if (!r || !b || IsRectEmpty(r)) return 0;
     if (b->style == BS_NULL) return 1;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return 0;
     RECT i = Normalized(s.ToImage(*r));
     FillImageRect(s, RECT{i.left, i.top, i.right, i.top + 1}, R2_COPYPEN, b->color);
@@ -177,7 +177,7 @@ int FrameRect(HDC hdc, const RECT* r, HBRUSH brush) {
 
 BOOL InvertRect(HDC hdc, const RECT* r) {
     if (!r) return FALSE;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     FillImageRect(s, Normalized(s.ToImage(*r)), R2_NOT, 0);
     return TRUE;
@@ -188,7 +188,7 @@ BOOL FillRgn(HDC hdc, HRGN rgn, HBRUSH brush) {
     auto b = ResolveBrush(brush);
     if (!region || !b) return FALSE;
     if (b->style == BS_NULL) return TRUE;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     FillRegionImage(s, *region, s.Dc().state.rop2, b->color);
     return TRUE;
@@ -203,7 +203,7 @@ BOOL PaintRgn(HDC hdc, HRGN rgn) {
 BOOL InvertRgn(HDC hdc, HRGN rgn) {
     Region* region = RegionOf(rgn);
     if (!region) return FALSE;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     FillRegionImage(s, *region, R2_NOT, 0);
     return TRUE;
@@ -227,14 +227,14 @@ BOOL FrameRgn(HDC hdc, HRGN rgn, HBRUSH brush, int width, int height) {
     }
     Region frame = *region;
     frame.Subtract(inner);
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     FillRegionImage(s, frame, R2_COPYPEN, b->color);
     return TRUE;
 }
 
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     uint8_t code = RopCode(rop);
     const BrushObj& brush = *s.Dc().state.brush;
@@ -259,7 +259,7 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
 
 BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags) {
     if (!rect) return FALSE;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     RECT r = Normalized(s.ToImage(*rect));
     struct Pass {
@@ -303,7 +303,7 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags) {
 
 BOOL DrawFocusRect(HDC hdc, const RECT* rect) {
     if (!rect) return FALSE;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     RECT r = Normalized(s.ToImage(*rect));
     if (IsRectEmpty(&r)) return TRUE;

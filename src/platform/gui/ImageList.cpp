@@ -121,7 +121,7 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT styl
     auto l = Find(list);
     if (!l || index < 0 || index >= static_cast<int>(l->images.size())) return FALSE;
     const Entry& e = *l->images[static_cast<size_t>(index)];
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     POINT o = s.ToImage(x, y);
     (void)style;  // a masked list always draws its masked pixels transparent

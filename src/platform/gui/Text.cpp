@@ -326,7 +326,7 @@ BOOL GetTextExtentPoint32(HDC hdc, const char* text, int count, SIZE* size) {
 }
 
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* r, const char* text, UINT count, const int*) {
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return FALSE;
     DcState& st = s.Dc().state;
     LOGFONT lf = st.font ? st.font->lf : LOGFONT{};
@@ -407,7 +407,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
     int top = rect->top;
     if (single && (format & DT_VCENTER)) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
     else if (single && (format & DT_BOTTOM)) top = rect->bottom - lineHeight;
-    Surface s(hdc);
+    DcSurface s(hdc);
     if (!s.Ok()) return 0;
     DcState& st = s.Dc().state;
     Region clip = s.Clip();

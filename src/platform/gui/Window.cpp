@@ -39,8 +39,10 @@ thread_local AttachHook t_attachHook = nullptr;
 thread_local void* t_attachContext = nullptr;
 
 std::string ClassKey(const char* name) {
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
-    return name;
+    if (!IS_INTRESOURCE(name)) return name;
+    std::string key = std::to_string(reinterpret_cast<uintptr_t>(name));
+    key.insert(key.begin(), '#');
+    return key;
 }
 
 }  // namespace
@@ -61,7 +63,6 @@ std::vector<HWND>& TopLevels() {
     return *tops;
 }
 
-bool IsTopLevel(const WindowRec& w) { return w.parent == nullptr; }
 
 HWND TopLevelOf(HWND hwnd) {
     std::lock_guard lock(TreeLock());

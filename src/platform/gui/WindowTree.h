@@ -63,7 +63,6 @@ std::recursive_mutex& TreeLock();
 // Null for a handle that is not (or no longer) a window. Use under TreeLock.
 WindowRec* Find(HWND hwnd);
 std::vector<HWND>& TopLevels();  // z-order, top first
-bool IsTopLevel(const WindowRec& w);
 HWND TopLevelOf(HWND hwnd);
 // Client top-left of the window in its top-level image.
 POINT ClientOriginInTop(HWND hwnd);

@@ -1,8 +1,11 @@
 #include "platform/gui/Wnd.h"
 
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/gui/AfxGdi.h"
 #include "platform/gui/DialogKeys.h"
@@ -18,6 +21,7 @@ thread_local const MSG* t_current = nullptr;
 
 std::mutex g_tempMutex;
 std::unordered_map<HWND, std::unique_ptr<CWnd>> g_temporaries;
+std::map<std::pair<HWND, std::type_index>, std::unique_ptr<CWnd>> g_typedTemporaries;
 
 void SetObject(HWND hwnd, CWnd* object) {
     std::lock_guard lock(TreeLock());
@@ -57,15 +61,24 @@ void CreateAttachHook(HWND hwnd, void* context) {
 
 namespace detail {
 void ForgetTemporaryWnd(HWND hwnd) {
-    std::unique_ptr<CWnd> victim;
+    std::vector<std::unique_ptr<CWnd>> victims;
     {
         std::lock_guard lock(g_tempMutex);
         auto it = g_temporaries.find(hwnd);
-        if (it == g_temporaries.end()) return;
-        victim = std::move(it->second);
-        g_temporaries.erase(it);
+        if (it != g_temporaries.end()) {
+            victims.push_back(std::move(it->second));
+            g_temporaries.erase(it);
+        }
+        for (auto t = g_typedTemporaries.begin(); t != g_typedTemporaries.end();) {
+            if (t->first.first == hwnd) {
+                victims.push_back(std::move(t->second));
+                t = g_typedTemporaries.erase(t);
+            } else {
+                ++t;
+            }
+        }
     }
-    victim->m_hWnd = nullptr;
+    for (auto& v : victims) v->m_hWnd = nullptr;
 }
 }  // namespace detail
 
@@ -101,6 +114,17 @@ CWnd* CWnd::FromHandle(HWND hwnd) {
     auto& slot = g_temporaries[hwnd];
     if (!slot) {
         slot = std::make_unique<CWnd>();
+        slot->m_hWnd = hwnd;
+    }
+    return slot.get();
+}
+
+CWnd* CWnd::TemporaryOfType(HWND hwnd, const std::type_info& type, std::unique_ptr<CWnd> (*make)()) {
+    if (!hwnd || !IsWindow(hwnd)) return nullptr;
+    std::lock_guard lock(g_tempMutex);
+    auto& slot = g_typedTemporaries[{hwnd, std::type_index(type)}];
+    if (!slot) {
+        slot = make();
         slot->m_hWnd = hwnd;
     }
     return slot.get();

@@ -11,7 +11,9 @@
 // to the base class's map, then to DefWindowProc (or to the procedure the
 // window had before it was subclassed). CWnd's own handlers run Default().
 
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "platform/gui/AfxTypes.h"
 #include "platform/gui/Gdi.h"
@@ -115,6 +117,16 @@ public:
     // temporary CWnd that lives until the window is destroyed.
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
+    // The same typed: the attached object when it is a T, else a temporary T
+    // (living until the window is destroyed); null when another kind of
+    // object is attached. Use it where the framework hands out typed wrappers
+    // (a list's header control, a dialog's buttons).
+    template <class T>
+    static T* FromHandleAs(HWND hwnd) {
+        CWnd* attached = FromHandlePermanent(hwnd);
+        if (attached) return dynamic_cast<T*>(attached);
+        return static_cast<T*>(TemporaryOfType(hwnd, typeid(T), [] { return std::unique_ptr<CWnd>(new T); }));
+    }
 
     // Overridables.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -307,6 +319,7 @@ public:
     void OnEnable(BOOL enable);
 
 private:
+    static CWnd* TemporaryOfType(HWND hwnd, const std::type_info& type, std::unique_ptr<CWnd> (*make)());
     friend LRESULT AfxWndProc(HWND, UINT, WPARAM, LPARAM);
     friend struct CWndAccess;
     WNDPROC m_pfnSuper = nullptr;  // the procedure before subclassing

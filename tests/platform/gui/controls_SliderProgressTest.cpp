@@ -3,6 +3,7 @@
 #include "platform/gui/Input.h"
 #include "platform/gui/DateTimePicker.h"
 #include "platform/gui/Progress.h"
+#include "platform/gui/ScrollBarControl.h"
 #include "platform/gui/SystemInfo.h"
 #include "platform/gui/ToolTip.h"
 #include "platform/gui/Trackbar.h"
@@ -142,4 +143,35 @@ TEST_F(ControlTest, ToolTipShowsForARelayedToolAndHidesOnPress) {
     hl::Pump();
     EXPECT_FALSE(IsWindowVisible(tip));
     DestroyWindow(tip);
+}
+
+TEST_F(ControlTest, ScrollBarControlReportsItsParts) {
+    HWND bar = Make(WC_SCROLLBAR, "", SBS_HORZ, 10, 10, 200, 17, 55);
+    SCROLLINFO si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    si.nMin = 0;
+    si.nMax = 99;
+    si.nPage = 10;
+    si.nPos = 0;
+    SetScrollInfo(bar, SB_CTL, &si, TRUE);
+    struct Case { int x; UINT code; };
+    const Case cases[] = {{5, SB_LINEUP}, {195, SB_LINEDOWN}, {150, SB_PAGEDOWN}};
+    for (const Case& c : cases) {
+        SeparateClicks();
+        Clear();
+        hl::Click(bar, c.x, 8);
+        ASSERT_EQ(Count(WM_HSCROLL, c.code), 1u) << c.x;
+        EXPECT_EQ(NotesOf(WM_HSCROLL, c.code)[0].id, 55);
+        EXPECT_EQ(Count(WM_HSCROLL, SB_ENDSCROLL), 1u);
+    }
+    // Dragging the thumb (at the left end) to the far right tracks the last position.
+    SeparateClicks();
+    Clear();
+    hl::MouseDown(bar, 20, 8);
+    hl::MouseMove(bar, 400, 8);
+    hl::MouseUp(bar, 400, 8);
+    const auto done = NotesOf(WM_HSCROLL, SB_THUMBPOSITION);
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_EQ(HIWORD(done[0].wParam), 90);
+    EXPECT_GE(Count(WM_HSCROLL, SB_THUMBTRACK), 1u);
 }

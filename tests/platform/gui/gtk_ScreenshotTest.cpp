@@ -150,3 +150,9 @@ TEST(GtkFrontEnd, DemoDialogOnScreenAndClickThroughX) {
     DestroyWindow(dialog);
     session.Pump(100);
 }
+
+// Leak checks of the sanitizer build: GTK, GLib and D-Bus keep what they set
+// up once per process (GTK cannot be shut down), fontconfig its caches.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n";
+}

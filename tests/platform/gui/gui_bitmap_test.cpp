@@ -94,7 +94,9 @@ TEST_F(Bitmaps, FilesLoadAtTheirOwnSize) {
         {7, 2, 8, false, Grey},
     };
     for (const Case& c : cases) {
-        std::string path = (dir / ("f" + std::to_string(c.bpp) + ".bmp")).string();
+        std::string name = std::to_string(c.bpp);
+        name.append(".bmp");
+        std::string path = (dir / name).string();
         testsupport::WriteFile(path, MakeBmp(c.w, c.h, c.bpp, c.topDown, c.pixel));
         HBITMAP bmp = reinterpret_cast<HBITMAP>(LoadImage(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE));
         ASSERT_NE(bmp, nullptr) << path;

@@ -197,6 +197,21 @@ TEST_F(Messages, OwnedPayloadIsFreedAfterDispatchOrWhenDropped) {
     EXPECT_EQ(freed.load(), 3);
 }
 
+TEST_F(Messages, OwnedPayloadRemovedButNotDispatchedIsFreedByTheNextRetrieval) {
+    std::atomic<int> freed{0};
+    HWND w = MakeWindow(WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+    PostMessageOwned(w, kPing, 0, std::make_unique<Payload>(&freed));
+    PostMessage(w, kPong, 0, 0);
+    MSG m;
+    ASSERT_TRUE(PeekMessage(&m, nullptr, kPing, kPing, PM_REMOVE));  // dropped, as a loop that skips a message does
+    EXPECT_EQ(reinterpret_cast<Payload*>(m.lParam)->value, 42);     // still readable until the next retrieval
+    EXPECT_EQ(freed.load(), 0);
+    ASSERT_TRUE(PeekMessage(&m, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(m.message, kPong);
+    EXPECT_EQ(freed.load(), 1);
+    DestroyWindow(w);
+}
+
 TEST_F(Messages, OwnedPayloadOfAThreadThatEndsIsFreed) {
     std::atomic<int> freed{0};
     std::thread t([&] {

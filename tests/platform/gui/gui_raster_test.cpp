@@ -303,3 +303,16 @@ TEST_F(Raster, FillsWithSystemColourBrushesAndSolidRects) {
     PatBlt(dc.dc, 0, 0, 1, 1, BLACKNESS);
     EXPECT_EQ(dc.At(0, 0), RGB(0, 0, 0));
 }
+
+TEST_F(Raster, OverlappingBlitWithinOneBitmapReadsTheSourceFirst) {
+    MemDc dc(4, 1, 0);
+    const COLORREF colors[4] = {RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0), RGB(4, 0, 0)};
+    for (int x = 0; x < 4; ++x) SetPixel(dc.dc, x, 0, colors[x]);
+    BitBlt(dc.dc, 1, 0, 3, 1, dc.dc, 0, 0, SRCCOPY);
+    const COLORREF shifted[4] = {RGB(1, 0, 0), RGB(1, 0, 0), RGB(2, 0, 0), RGB(3, 0, 0)};
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(dc.At(x, 0), shifted[x]) << x;
+    // Source pixels outside the source bitmap read as black.
+    BitBlt(dc.dc, 0, 0, 2, 1, dc.dc, 3, 0, SRCCOPY);
+    EXPECT_EQ(dc.At(0, 0), RGB(3, 0, 0));
+    EXPECT_EQ(dc.At(1, 0), RGB(0, 0, 0));
+}

@@ -353,6 +353,26 @@ TEST_F(Tree, DialogKeysMoveAlongTabStopsAndSendOkCancel) {
     press(VK_RETURN);
     press(VK_ESCAPE);
     EXPECT_EQ(commands, (std::vector<WPARAM>{IDOK, IDCANCEL}));
+
+    // A focused push button takes Enter; otherwise the dialog's default button does.
+    HWND button = MakeWindow(WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 80, 10, 10, dlg,
+                             [](HWND, UINT m, WPARAM, LPARAM, LRESULT* r) {
+                                 if (m != WM_GETDLGCODE) return false;
+                                 *r = DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+                                 return true;
+                             }, 14);
+    commands.clear();
+    SetFocus(button);
+    press(VK_RETURN);
+    SetHandler(dlg, [&](HWND, UINT m, WPARAM wp, LPARAM, LRESULT* r) {
+        if (m == WM_COMMAND) commands.push_back(LOWORD(wp));
+        if (m != WM_USER) return false;
+        *r = MAKELONG(77, 0x534B);
+        return true;
+    });
+    SetFocus(c);
+    press(VK_RETURN);
+    EXPECT_EQ(commands, (std::vector<WPARAM>{14, 77}));
 }
 
 TEST_F(Tree, FocusMessagesAndSystemMetrics) {
@@ -448,4 +468,26 @@ TEST_F(Tree, WindowImageSavesAsPng) {
     EXPECT_NE(r.output.find("33 17"), std::string::npos) << r.output;
     EXPECT_TRUE(r.output.find("(255,0,0)") != std::string::npos || r.output.find("red") != std::string::npos)
         << r.output;
+}
+
+namespace {
+class TypedWrapper : public CWnd {
+public:
+    int Id() const { return GetDlgCtrlID(); }
+};
+}  // namespace
+
+TEST_F(Tree, TypedTemporariesWrapWindowsWithoutAnObject) {
+    HWND top = MakeWindow(WS_POPUP, 0, 0, 50, 50, nullptr, nullptr);
+    HWND child = MakeWindow(WS_CHILD, 0, 0, 5, 5, top, nullptr, 321);
+    TypedWrapper* w = CWnd::FromHandleAs<TypedWrapper>(child);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Id(), 321);
+    EXPECT_EQ(CWnd::FromHandleAs<TypedWrapper>(child), w);
+    ParentWnd attached;
+    ASSERT_TRUE(attached.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr));
+    EXPECT_EQ(CWnd::FromHandleAs<ParentWnd>(attached.m_hWnd), &attached);
+    EXPECT_EQ(CWnd::FromHandleAs<TypedWrapper>(attached.m_hWnd), nullptr);
+    DestroyWindow(top);
+    EXPECT_EQ(CWnd::FromHandleAs<TypedWrapper>(child), nullptr);
 }
