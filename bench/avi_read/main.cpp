@@ -7,9 +7,6 @@
 //
 // Prints the chunk count and bytes, both times and their ratio (ffmpeg's
 // time over the reader's: above 1 means the reader is faster).
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,41 +18,14 @@
 
 #include "card/QDiskSystem.h"
 #include "media/avi/XHCardAVICodec.h"
-#include "platform/storage/DriveTable.h"
+#include "support/SimFixtures.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using testsupport::Run;
 
 namespace {
-
-// Runs argv (no shell) with its output discarded, or collected into *output.
-int Run(const std::vector<std::string>& argv, std::string* output = nullptr) {
-    int pipefd[2];
-    if (pipe(pipefd) != 0) return -1;
-    pid_t pid = fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-        dup2(pipefd[1], 1);
-        dup2(pipefd[1], 2);
-        close(pipefd[0]);
-        close(pipefd[1]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        execvp(args[0], args.data());
-        _exit(127);
-    }
-    close(pipefd[1]);
-    char buf[4096];
-    ssize_t n;
-    while ((n = read(pipefd[0], buf, sizeof buf)) > 0)
-        if (output) output->append(buf, size_t(n));
-    close(pipefd[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // ffmpeg's own time for its work (-benchmark "rtime="), without start-up.
 double BenchRtime(const std::string& text) {
@@ -132,21 +102,16 @@ int main(int argc, char** argv) {
     if (dir.empty()) return 1;
     fs::path sim = fs::path(XH_SOURCE_ROOT) / "tools" / "recorder-sim" / "recorder-sim";
     fs::path slot = dir / "slot.avi", image = dir / "card.img", movie = dir / "SLOT.avi";
-    int made = Run({sim.string(), "recording", slot.string(), "--size", size, "--seconds", seconds});
+    int made = Run({sim.string(), "recording", slot.string(), "--size", size, "--seconds", seconds}).exitCode;
     made = made ? made : Run({sim.string(), "card", image.string(), "--size", std::to_string(4ull << 30),
-                                   "--files", "1", "--slot-file", "0=" + slot.string()});
+                                   "--files", "1", "--slot-file", "0=" + slot.string()}).exitCode;
     if (made != 0 || !CopyMovieBytes(slot, movie)) {
         std::fprintf(stderr, "bench_avi_read: could not make the recording\n");
         fs::remove_all(dir);
         return 1;
     }
 
-    platform::DriveEntry e;
-    e.letter = 'E';
-    e.number = 0;
-    e.cardPath = e.volumePath = image.string();
-    e.image = true;
-    platform::UseDrives({e});
+    testsupport::SimCardDrive drive(image);
     if (disk_inst.Init('E') != 0 || disk_inst.GetFileEntries().empty()) {
         std::fprintf(stderr, "bench_avi_read: the card image does not open\n");
         fs::remove_all(dir);
@@ -159,18 +124,16 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
         ReadResult r = ReadAll(name);
         if (round == 0 || r.seconds < best.seconds) best = r;
-        std::string text;
         auto start = Clock::now();
-        int rc = Run({"ffmpeg", "-nostdin", "-benchmark", "-hide_banner", "-nostats", "-i", movie.string(), "-c", "copy", "-f",
-                      "null", "-"},
-                     &text);
+        const testsupport::CommandResult ffmpeg = Run({"ffmpeg", "-nostdin", "-benchmark", "-hide_banner", "-nostats",
+                                                       "-i", movie.string(), "-c", "copy", "-f", "null", "-"});
         double t = std::chrono::duration<double>(Clock::now() - start).count();
-        if (rc != 0) {
-            std::fprintf(stderr, "bench_avi_read: ffmpeg failed (%d)\n", rc);
+        if (ffmpeg.exitCode != 0) {
+            std::fprintf(stderr, "bench_avi_read: ffmpeg failed (%d)\n", ffmpeg.exitCode);
             break;
         }
         if (round == 0 || t < ffmpegBest) ffmpegBest = t;
-        double work = BenchRtime(text);
+        double work = BenchRtime(ffmpeg.output);
         if (round == 0 || (work > 0 && work < ffmpegWork)) ffmpegWork = work;
     }
     disk_inst.Close();

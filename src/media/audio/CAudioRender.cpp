@@ -131,7 +131,7 @@ int CAudioRender::Process(const _frame_t& frame, int* queuedMs) {
         // Its second plays silent rather than what the slot held before.
         TraceAudio("CAudioCtx::Process audio data ????? afrm.fsize %d < 1 || afrm.ftype %d != ft_imaadpcm  \n",
                    static_cast<int>(frame.fsize), static_cast<int>(frame.ftype));
-        std::memset(part1, m_bitsPerSample == 8 ? 0x80 : 0, m_slotSize);
+        Silence(static_cast<uint8_t*>(part1));
     }
     m_pDSBuf8->Unlock(part1, bytes1, nullptr, 0);
 
@@ -163,10 +163,12 @@ void CAudioRender::FillSlot(const _frame_t& frame, uint8_t* slot) {
         produced = Decode(frame, slot);
     }
     if (produced != m_slotSize) {
-        std::memset(slot, m_bitsPerSample == 8 ? 0x80 : 0, m_slotSize);
+        Silence(slot);
         TraceAudio("CAudioCtx::Process used!=DSB8_NOTIFY_SIZE \n");
     }
 }
+
+void CAudioRender::Silence(uint8_t* slot) { std::memset(slot, m_bitsPerSample == 8 ? 0x80 : 0, m_slotSize); }
 
 uint32_t CAudioRender::Decode(const _frame_t& frame, uint8_t* slot) {
     // The decoder reads mono blocks; other layouts would only make noise.
@@ -181,13 +183,8 @@ uint32_t CAudioRender::Decode(const _frame_t& frame, uint8_t* slot) {
 
 void CAudioRender::Stop() {
     platform::CriticalSectionLock lock(m_lock);
-    m_playing = false;
-    m_endMark = 0;
-    m_writeOffset = 0;
-    if (!m_pDSBuf8) return;
-    m_pDSBuf8->SetVolume(platform::kVolumeMin);
-    m_pDSBuf8->Stop();
-    m_pDSBuf8->SetCurrentPosition(0);
+    if (m_pDSBuf8) m_pDSBuf8->SetVolume(platform::kVolumeMin);
+    Rewind();
 }
 
 bool CAudioRender::SetVolume(int volume) {

@@ -52,6 +52,7 @@ private:
     bool CreateBuffer();
     void Rewind();  // forgets the written data and stops at position 0
     void FillSlot(const _frame_t& frame, uint8_t* slot);
+    void Silence(uint8_t* slot);  // 8-bit PCM is silent at 0x80
     uint32_t Decode(const _frame_t& frame, uint8_t* slot);
     uint32_t RingSize() const { return m_slotSize * m_slotCount; }
 

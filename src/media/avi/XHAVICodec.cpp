@@ -7,12 +7,7 @@
 #include "media/avi/FileRead.h"
 
 XHAVICodec::XHAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer)
-    : CodecFiles(std::move(reader), std::move(writer)), AVIDec(readFile.get()), AVIEnc(writeFile.get()) {}
-
-XHAVICodec::~XHAVICodec() {
-    AVIEnc::Close();
-    AVIDec::Close();
-}
+    : RecordingCodec(std::move(reader), std::move(writer)) {}
 
 // Walks the top-level chunks from the end of the first RIFF (stepping over
 // 'AVIX' RIFFs too) with 64-bit positions; a chunk reaching past the end of
@@ -70,8 +65,6 @@ uint8_t* XHAVICodec::ReadIqData(uint32_t* size, uint8_t* header) {
 }
 
 uint8_t* XHAVICodec::ReadHeader(uint32_t* size) { return ReadAppendedChunk(fourcc::kXhh1, size); }
-
-void XHAVICodec::FreeData(uint8_t* buffer) { std::free(buffer); }
 
 int XHAVICodec::WriteAppendedChunk(uint32_t fourcc, const void* data, uint32_t size) {
     FileIOInstance& file = *writeFile;

@@ -5,28 +5,18 @@
 #include <cstdint>
 #include <memory>
 
-#include "media/avi/AVIDec.h"
-#include "media/avi/AVIEnc.h"
-#include "media/avi/CodecFiles.h"
-#include "media/avi/XHAVICodecInstance.h"
+#include "media/avi/RecordingCodec.h"
 #include "media/avi/XHAviHeader.h"
 
-class XHAVICodec : private CodecFiles, public AVIDec, public AVIEnc, public XHAVICodecInstance {
+class XHAVICodec : public RecordingCodec {
 public:
     XHAVICodec();  // on PC files
     XHAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer);
-    ~XHAVICodec() override;
-
-    using AVIDec::Open;
-    using AVIEnc::Open;
-    MediaDecoderInstance& Decoder() { return *this; }
-    MediaEncoderInstance& Encoder() { return *this; }
 
     uint8_t* ReadGpsData(uint32_t* size) override;
     uint8_t* ReadGSensorData(uint32_t* size, GSensorBlockInfo* info) override;
     uint8_t* ReadIqData(uint32_t* size, uint8_t* header) override;
     uint8_t* ReadHeader(uint32_t* size) override;
-    void FreeData(uint8_t* buffer) override;
 
     // Appended chunks, written after Finish and before Close: 0 or -1.
     int WriteAppendedChunk(uint32_t fourcc, const void* data, uint32_t size);

@@ -9,12 +9,7 @@
 XH_TRACE_ROUTINE(CardCodecTrace, "XHCardAVICodec")
 
 XHCardAVICodec::XHCardAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer)
-    : CodecFiles(std::move(reader), std::move(writer)), AVIDec(readFile.get()), AVIEnc(writeFile.get()) {}
-
-XHCardAVICodec::~XHCardAVICodec() {
-    AVIEnc::Close();
-    AVIDec::Close();
-}
+    : RecordingCodec(std::move(reader), std::move(writer)) {}
 
 // A block holds at most 32 KiB, header included; a larger count is refused.
 uint8_t* XHCardAVICodec::ReadCardSlotBlock(SlotBlock which, uint32_t* size, uint8_t* header) {
@@ -77,8 +72,6 @@ uint8_t* XHCardAVICodec::ReadIqData(uint32_t* size, uint8_t* header) {
 }
 
 uint8_t* XHCardAVICodec::ReadHeader(uint32_t* size) { return ReadCardAviHeader(size); }
-
-void XHCardAVICodec::FreeData(uint8_t* buffer) { std::free(buffer); }
 
 uint8_t* XHCardAVICodec::ReadCardAviHeader(uint32_t* size) {
     FileIOInstance& file = *readFile;

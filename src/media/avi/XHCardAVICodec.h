@@ -5,29 +5,19 @@
 #include <cstdint>
 #include <memory>
 
-#include "media/avi/AVIDec.h"
-#include "media/avi/AVIEnc.h"
-#include "media/avi/CodecFiles.h"
-#include "media/avi/XHAVICodecInstance.h"
+#include "media/avi/RecordingCodec.h"
 #include "media/avi/XHAviHeader.h"
 
-class XHCardAVICodec : private CodecFiles, public AVIDec, public AVIEnc, public XHAVICodecInstance {
+class XHCardAVICodec : public RecordingCodec {
 public:
     XHCardAVICodec();  // on card files, opened by name through the card reader
     XHCardAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer);
-    ~XHCardAVICodec() override;
-
-    using AVIDec::Open;
-    using AVIEnc::Open;
-    MediaDecoderInstance& Decoder() { return *this; }
-    MediaEncoderInstance& Encoder() { return *this; }
 
     uint8_t* ReadGpsData(uint32_t* size) override;
     uint8_t* ReadGSensorData(uint32_t* size, GSensorBlockInfo* info) override;
     uint8_t* ReadIqData(uint32_t* size, uint8_t* header) override;
     // ReadCardAviHeader.
     uint8_t* ReadHeader(uint32_t* size) override;
-    void FreeData(uint8_t* buffer) override;
 
     enum class SlotBlock { kGps, kGSensor, kIq };
     // The records of a slot block (size 0 and null when absent); header

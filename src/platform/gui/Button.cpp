@@ -230,20 +230,9 @@ bool Inside(HWND hwnd, LPARAM lParam) {
     return PtInRect(&client, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
 }
 
-LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ButtonState* s = StateOf<ButtonState>(hwnd);
-    if (!s) {
-        if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-        AttachState(hwnd, new ButtonState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT ButtonMessage(HWND hwnd, ButtonState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     const DWORD type = Type(hwnd);
     switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<ButtonState>(hwnd);
-        return r;
-    }
     case WM_NCHITTEST:
         if (type == BS_GROUPBOX) return HTTRANSPARENT;
         break;
@@ -378,7 +367,7 @@ LRESULT ButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterButtonClass() {
-    RegisterControlClass(WC_BUTTON, ButtonProc, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
+    RegisterControlClass(WC_BUTTON, ControlProc<ButtonState, ButtonMessage>, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, -1);
 }
 
 }  // namespace platform

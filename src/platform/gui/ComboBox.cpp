@@ -288,16 +288,11 @@ void OnKey(HWND hwnd, ComboState* s, WPARAM vk) {
     }
 }
 
-LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ComboState* s = StateOf<ComboState>(hwnd);
-    if (!s) {
-        if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-        s = new ComboState;
-        AttachState(hwnd, s);
+LRESULT ComboMessage(HWND hwnd, ComboState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCCREATE:
         if (auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam)) s->listHeight = cs->cy;
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    switch (msg) {
     case WM_CREATE: {
         // Scroll bar styles belong to the dropped list, not to the field.
         const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
@@ -320,11 +315,6 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             s->list = nullptr;
         }
         break;
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<ComboState>(hwnd);
-        return r;
-    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (s->list ? DLGC_WANTALLKEYS : 0);
     case WM_SETFONT:
@@ -465,7 +455,7 @@ LRESULT ComboProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 void RegisterComboBoxClass() {
-    RegisterControlClass(WC_COMBOBOX, ComboProc, CS_DBLCLKS, -1);
+    RegisterControlClass(WC_COMBOBOX, ControlProc<ComboState, ComboMessage>, CS_DBLCLKS, -1);
     RegisterControlClass(kListClass, ListProc, CS_SAVEBITS, -1);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces every standard control shares: its state object kept with the
-// window, the notifications to its parent, and the font it draws with.
+// window and the procedure around it, the notifications to its parent,
+// and the font it draws with.
 
 #include <string>
 
@@ -29,6 +30,25 @@ void AttachState(HWND hwnd, State* state) {
 template <class State>
 void DeleteState(HWND hwnd) {
     delete static_cast<State*>(RemoveProp(hwnd, kStateProp));
+}
+
+// The window procedure of a control with a state object: the state is made
+// at WM_NCCREATE, which Handle then receives first to fill it in, and deleted
+// after WM_NCDESTROY; messages before WM_NCCREATE go to DefWindowProc.
+template <class State, LRESULT (*Handle)(HWND, State*, UINT, WPARAM, LPARAM)>
+LRESULT ControlProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    State* s = StateOf<State>(hwnd);
+    if (!s) {
+        if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
+        s = new State;
+        AttachState(hwnd, s);
+    }
+    if (msg == WM_NCDESTROY) {
+        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+        DeleteState<State>(hwnd);
+        return r;
+    }
+    return Handle(hwnd, s, msg, wParam, lParam);
 }
 
 // WM_COMMAND with the control's id and the code to its parent.

@@ -65,11 +65,9 @@ void Paint(HWND hwnd, PickerState* s) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT PickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    PickerState* s = StateOf<PickerState>(hwnd);
-    if (!s) {
-        if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-        s = new PickerState;
+LRESULT PickerMessage(HWND hwnd, PickerState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCCREATE: {
         const time_t now = std::time(nullptr);
         std::tm tm{};
         localtime_r(&now, &tm);
@@ -77,14 +75,7 @@ LRESULT PickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
                                        static_cast<WORD>(tm.tm_mday), static_cast<WORD>(tm.tm_hour),
                                        static_cast<WORD>(tm.tm_min), static_cast<WORD>(tm.tm_sec), 0},
                             0, 0);
-        AttachState(hwnd, s);
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
-    switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<PickerState>(hwnd);
-        return r;
     }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
@@ -138,6 +129,8 @@ LRESULT PickerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterDateTimePickerClass() { RegisterControlClass(DATETIMEPICK_CLASS, PickerProc, 0, -1); }
+void RegisterDateTimePickerClass() {
+    RegisterControlClass(DATETIMEPICK_CLASS, ControlProc<PickerState, PickerMessage>, 0, -1);
+}
 
 }  // namespace platform

@@ -236,23 +236,14 @@ void Paint(HWND hwnd, EditState* s) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    EditState* s = StateOf<EditState>(hwnd);
-    if (!s) {
-        if (msg != WM_NCCREATE) return DefWindowProc(hwnd, msg, wParam, lParam);
-        s = new EditState;
-        AttachState(hwnd, s);
+LRESULT EditMessage(HWND hwnd, EditState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_NCCREATE: {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lParam);
         if (cs && (static_cast<DWORD>(cs->style) & ES_PASSWORD)) s->mask = U'*';
         if (cs && cs->lpszName) s->text = ToCodePoints(cs->lpszName);
         DefWindowProc(hwnd, msg, wParam, lParam);
         return TRUE;
-    }
-    switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<EditState>(hwnd);
-        return r;
     }
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
@@ -385,6 +376,6 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterEditClass() { RegisterControlClass(WC_EDIT, EditProc, CS_DBLCLKS, -1); }
+void RegisterEditClass() { RegisterControlClass(WC_EDIT, ControlProc<EditState, EditMessage>, CS_DBLCLKS, -1); }
 
 }  // namespace platform

@@ -146,18 +146,8 @@ bool SetWidth(HWND hwnd, HeaderState* s, int index, int width) {
     return true;
 }
 
-LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    HeaderState* s = StateOf<HeaderState>(hwnd);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(hwnd, new HeaderState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT HeaderMessage(HWND hwnd, HeaderState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<HeaderState>(hwnd);
-        return r;
-    }
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
         if (LOWORD(static_cast<uintptr_t>(lParam))) InvalidateRect(hwnd, nullptr, TRUE);
@@ -292,6 +282,6 @@ LRESULT HeaderProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterHeaderClass() { RegisterControlClass(WC_HEADER, HeaderProc, CS_DBLCLKS, -1); }
+void RegisterHeaderClass() { RegisterControlClass(WC_HEADER, ControlProc<HeaderState, HeaderMessage>, CS_DBLCLKS, -1); }
 
 }  // namespace platform

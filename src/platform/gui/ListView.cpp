@@ -490,12 +490,7 @@ LRESULT ColumnMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wParam, LPARAM l
     }
 }
 
-LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ListState* s = StateOf<ListState>(hwnd);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(hwnd, new ListState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT ListMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         RegisterHeaderClass();
@@ -504,11 +499,6 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if (!s->header) return -1;
         LayoutHeader(hwnd, s);
         return 0;
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<ListState>(hwnd);
-        return r;
-    }
     case WM_SIZE:
         LayoutHeader(hwnd, s);
         return 0;
@@ -751,7 +741,7 @@ LRESULT ListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void RegisterListViewClass() {
     RegisterHeaderClass();
-    RegisterControlClass(WC_LISTVIEW, ListProc, CS_DBLCLKS, -1);
+    RegisterControlClass(WC_LISTVIEW, ControlProc<ListState, ListMessage>, CS_DBLCLKS, -1);
 }
 
 }  // namespace platform

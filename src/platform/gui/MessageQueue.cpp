@@ -280,6 +280,24 @@ bool Post(const std::shared_ptr<ThreadQueue>& q, QueuedMsg item) {
     return true;
 }
 
+QueuedMsg Stamped(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    QueuedMsg item;
+    item.msg.hwnd = hwnd;
+    item.msg.message = msg;
+    item.msg.wParam = wParam;
+    item.msg.lParam = lParam;
+    StampMessage(item.msg);
+    return item;
+}
+
+// To the queue of the window's thread; without a window, to this thread's.
+BOOL PostToWindowThread(HWND hwnd, QueuedMsg item) {
+    if (!hwnd) return Post(QueueOf(GetCurrentThreadId()), std::move(item)) ? TRUE : FALSE;
+    DWORD thread = WindowThread(hwnd);
+    if (!thread) return FALSE;
+    return Post(QueueOf(thread), std::move(item)) ? TRUE : FALSE;
+}
+
 }  // namespace
 
 namespace detail {
@@ -306,12 +324,7 @@ void QueueForget(HWND hwnd, DWORD threadId) {
 
 // Input messages travel through the queue of the window's thread.
 bool PostInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, uint32_t character) {
-    QueuedMsg item;
-    item.msg.hwnd = hwnd;
-    item.msg.message = msg;
-    item.msg.wParam = wParam;
-    item.msg.lParam = lParam;
-    StampMessage(item.msg);
+    QueuedMsg item = Stamped(hwnd, msg, wParam, lParam);
     item.character = character;
     return Post(QueueOf(WindowThread(hwnd)), std::move(item));
 }
@@ -336,39 +349,17 @@ Clock& GuiClock() {
 }
 
 BOOL PostMessageOwned(HWND hwnd, UINT msg, WPARAM wParam, std::shared_ptr<void> payload) {
-    QueuedMsg item;
-    item.msg.hwnd = hwnd;
-    item.msg.message = msg;
-    item.msg.wParam = wParam;
-    item.msg.lParam = reinterpret_cast<LPARAM>(payload.get());
-    StampMessage(item.msg);
+    QueuedMsg item = Stamped(hwnd, msg, wParam, reinterpret_cast<LPARAM>(payload.get()));
     item.payload = std::move(payload);
-    if (!hwnd) return Post(QueueOf(GetCurrentThreadId()), std::move(item)) ? TRUE : FALSE;
-    DWORD thread = WindowThread(hwnd);
-    if (!thread) return FALSE;
-    return Post(QueueOf(thread), std::move(item)) ? TRUE : FALSE;
+    return PostToWindowThread(hwnd, std::move(item));
 }
 
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    QueuedMsg item;
-    item.msg.hwnd = hwnd;
-    item.msg.message = msg;
-    item.msg.wParam = wParam;
-    item.msg.lParam = lParam;
-    StampMessage(item.msg);
-    if (!hwnd) return Post(QueueOf(GetCurrentThreadId()), std::move(item)) ? TRUE : FALSE;
-    DWORD thread = WindowThread(hwnd);
-    if (!thread) return FALSE;
-    return Post(QueueOf(thread), std::move(item)) ? TRUE : FALSE;
+    return PostToWindowThread(hwnd, Stamped(hwnd, msg, wParam, lParam));
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT msg, WPARAM wParam, LPARAM lParam) {
-    QueuedMsg item;
-    item.msg.message = msg;
-    item.msg.wParam = wParam;
-    item.msg.lParam = lParam;
-    StampMessage(item.msg);
-    return Post(QueueOf(threadId), std::move(item)) ? TRUE : FALSE;
+    return Post(QueueOf(threadId), Stamped(nullptr, msg, wParam, lParam)) ? TRUE : FALSE;
 }
 
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -59,18 +59,8 @@ LRESULT SetRange(HWND hwnd, ProgressState* s, int min, int max) {
     return old;
 }
 
-LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ProgressState* s = StateOf<ProgressState>(hwnd);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(hwnd, new ProgressState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT ProgressMessage(HWND hwnd, ProgressState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<ProgressState>(hwnd);
-        return r;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -125,6 +115,8 @@ LRESULT ProgressProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterProgressClass() { RegisterControlClass(PROGRESS_CLASS, ProgressProc, 0, -1); }
+void RegisterProgressClass() {
+    RegisterControlClass(PROGRESS_CLASS, ControlProc<ProgressState, ProgressMessage>, 0, -1);
+}
 
 }  // namespace platform

@@ -83,18 +83,8 @@ int PosForThumb(const Geometry& g, int thumbStart) {
     return g.info.nMin + static_cast<int>((static_cast<long long>(offset) * (maxPos - g.info.nMin) + track / 2) / track);
 }
 
-LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    BarState* s = StateOf<BarState>(hwnd);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(hwnd, new BarState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT BarMessage(HWND hwnd, BarState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<BarState>(hwnd);
-        return r;
-    }
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT:
@@ -143,6 +133,6 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBAR, BarProc, 0, -1); }
+void RegisterScrollBarClass() { RegisterControlClass(WC_SCROLLBAR, ControlProc<BarState, BarMessage>, 0, -1); }
 
 }  // namespace platform

@@ -112,12 +112,7 @@ void Paint(HWND hwnd, StaticState* s) {
     EndPaint(hwnd, &ps);
 }
 
-LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    StaticState* s = StateOf<StaticState>(hwnd);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(hwnd, new StaticState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT StaticMessage(HWND hwnd, StaticState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     const DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     switch (msg) {
     case WM_CREATE: {
@@ -125,11 +120,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         LoadTemplateImage(hwnd, s, cs ? cs->lpszName : nullptr, style);
         SizeToBitmap(hwnd, s, style);
         return 0;
-    }
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<StaticState>(hwnd);
-        return r;
     }
     case WM_NCHITTEST:
         return (style & SS_NOTIFY) ? HTCLIENT : HTTRANSPARENT;
@@ -192,6 +182,6 @@ LRESULT StaticProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterStaticClass() { RegisterControlClass(WC_STATIC, StaticProc, CS_DBLCLKS, -1); }
+void RegisterStaticClass() { RegisterControlClass(WC_STATIC, ControlProc<StaticState, StaticMessage>, CS_DBLCLKS, -1); }
 
 }  // namespace platform

@@ -121,18 +121,8 @@ void Paint(HWND tip, TipState* s) {
     EndPaint(tip, &ps);
 }
 
-LRESULT TipProc(HWND tip, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TipState* s = StateOf<TipState>(tip);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(tip, new TipState);
-        return DefWindowProc(tip, msg, wParam, lParam);
-    }
+LRESULT TipMessage(HWND tip, TipState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(tip, msg, wParam, lParam);
-        DeleteState<TipState>(tip);
-        return r;
-    }
     case WM_NCHITTEST:
         return HTTRANSPARENT;
     case WM_MOUSEACTIVATE:
@@ -239,6 +229,8 @@ LRESULT TipProc(HWND tip, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterToolTipClass() { RegisterControlClass(TOOLTIPS_CLASS, TipProc, CS_SAVEBITS, -1); }
+void RegisterToolTipClass() {
+    RegisterControlClass(TOOLTIPS_CLASS, ControlProc<TipState, TipMessage>, CS_SAVEBITS, -1);
+}
 
 }  // namespace platform

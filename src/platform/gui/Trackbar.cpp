@@ -132,18 +132,8 @@ void Paint(HWND hwnd, TrackbarState* s) {
 
 int Along(HWND hwnd, LPARAM lParam) { return Vertical(hwnd) ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam); }
 
-LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    TrackbarState* s = StateOf<TrackbarState>(hwnd);
-    if (!s) {
-        if (msg == WM_NCCREATE) AttachState(hwnd, new TrackbarState);
-        return DefWindowProc(hwnd, msg, wParam, lParam);
-    }
+LRESULT TrackbarMessage(HWND hwnd, TrackbarState* s, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_NCDESTROY: {
-        const LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
-        DeleteState<TrackbarState>(hwnd);
-        return r;
-    }
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
     case WM_SETFONT:
@@ -268,6 +258,8 @@ LRESULT TrackbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void RegisterTrackbarClass() { RegisterControlClass(TRACKBAR_CLASS, TrackbarProc, 0, -1); }
+void RegisterTrackbarClass() {
+    RegisterControlClass(TRACKBAR_CLASS, ControlProc<TrackbarState, TrackbarMessage>, 0, -1);
+}
 
 }  // namespace platform
