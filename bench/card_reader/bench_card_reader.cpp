@@ -3,14 +3,13 @@
 // volume. The image is sparse and made by the recorder simulator.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "card/QDiskSystem.h"
 #include "platform/storage/DriveTable.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -19,29 +18,21 @@ namespace fs = std::filesystem;
 class Card {
 public:
     Card() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && tmp[0] ? tmp : "/tmp") + "/xhbench-XXXXXX";
-        if (!mkdtemp(pattern.data())) return;
-        m_dir = pattern;
         m_image = m_dir / "card32g.img";
-        std::string cmd = std::string("'") + XH_SOURCE_ROOT + "/tools/recorder-sim/recorder-sim' card '" +
-                          m_image.string() + "' --sectors 67108864 --manifest /dev/null";
-        m_ok = std::system(cmd.c_str()) == 0;
+        m_ok = testsupport::Run({testsupport::RecorderSim().string(), "card", m_image.string(), "--sectors",
+                                 "67108864", "--manifest", "/dev/null"})
+                   .exitCode == 0;
         platform::DriveEntry e;
         e.letter = 'B';
         e.number = 0;
         e.cardPath = e.volumePath = m_image.string();
         platform::UseDrives({e});
     }
-    ~Card() {
-        std::error_code ec;
-        if (!m_dir.empty()) fs::remove_all(m_dir, ec);
-    }
     bool ok() const { return m_ok; }
     const fs::path& image() const { return m_image; }
 
 private:
-    fs::path m_dir;
+    testsupport::TempDir m_dir;
     fs::path m_image;
     bool m_ok = false;
 };
@@ -81,9 +72,9 @@ void BM_Mdir(benchmark::State& state) {
         state.SkipWithError("recorder-sim failed");
         return;
     }
-    std::string cmd = "mdir -i '" + TheCard().image().string() + "@@134217728' :: > /dev/null 2>&1";
+    const std::vector<std::string> mdir = {"mdir", "-i", TheCard().image().string() + "@@134217728", "::"};
     for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0) {
+        if (testsupport::Run(mdir).exitCode != 0) {
             state.SkipWithError("mdir failed (mtools installed?)");
             break;
         }

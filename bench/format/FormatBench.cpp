@@ -1,22 +1,16 @@
 // Formats a sparse 32 GiB card image into the recorder's layout and, beside
 // it, an image of the same size with mkfs.fat -F 32; prints both times and
 // the sectors the format wrote.
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "card/CDiskSystem.h"
 #include "card/FormatImage.h"
-#include "platform/storage/DriveTable.h"
 #include "platform/storage/StorageFaults.h"
-
-extern char** environ;
+#include "support/SimFixtures.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -26,21 +20,10 @@ double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-bool RunMkfs(const std::string& image) {
-    const char* argv[] = {"mkfs.fat", "-F", "32", image.c_str(), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "mkfs.fat", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-        return false;
-    int status = 0;
-    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 }  // namespace
 
 int main() {
-    std::string base = (std::filesystem::temp_directory_path() / "xhbench-XXXXXX").string();
-    if (!mkdtemp(base.data())) return 1;
-    const std::filesystem::path dir = base;
+    const testsupport::TempDir dir;
     const auto card = dir / "card.img";
     const auto plain = dir / "plain.img";
     int status = 0;
@@ -48,12 +31,7 @@ int main() {
         FILE* f = std::fopen(card.c_str(), "wb");
         if (f) std::fclose(f);
         std::filesystem::resize_file(card, kCardBytes);
-        platform::DriveEntry e;
-        e.letter = 'E';
-        e.number = 0;
-        e.cardPath = e.volumePath = card.string();
-        e.image = true;
-        platform::UseDrives({e});
+        const testsupport::SimCardDrive drive(card);
         CDiskSystem disk;
         const auto image = BuildFormatImage();
         int error = 0;
@@ -73,9 +51,8 @@ int main() {
         if (f) std::fclose(f);
         std::filesystem::resize_file(plain, kCardBytes);
         const auto t0 = std::chrono::steady_clock::now();
-        const bool ok = RunMkfs(plain.string());
+        const bool ok = testsupport::Run({"mkfs.fat", "-F", "32", plain.string()}).exitCode == 0;
         std::printf("mkfs.fat -F 32 32 GiB: %s, %.3f s\n", ok ? "ok" : "failed", Seconds(t0));
     }
-    std::filesystem::remove_all(dir);
     return status;
 }

@@ -9,14 +9,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AviFrames.h"
 #include "media/video/MjpegDecoder.h"
 #include "media/video/PictureScaler.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -55,33 +56,28 @@ double OurRate(const std::vector<std::vector<uint8_t>>& frames, int width, int h
 
 // ffmpeg's rate for the same work, from its own -benchmark real time.
 double FfmpegRate(const std::string& file, int width, int height, size_t frameCount) {
-    std::string cmd = "ffmpeg -nostdin -hide_banner -nostats -benchmark -threads 1 -filter_threads 1 -i '" +
-                      file + "' -vf scale=" + std::to_string(width) + ":" + std::to_string(height) +
-                      ":flags=bicubic,format=bgra -an -f null - 2>&1";
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return 0;
-    char line[512];
-    double rtime = 0;
-    while (std::fgets(line, sizeof line, pipe)) {
-        const char* at = std::strstr(line, "rtime=");
-        if (at) rtime = std::atof(at + 6);
-    }
-    pclose(pipe);
+    const std::string output =
+        testsupport::Run({"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-benchmark", "-threads", "1",
+                          "-filter_threads", "1", "-i", file, "-vf",
+                          "scale=" + std::to_string(width) + ":" + std::to_string(height) + ":flags=bicubic,format=bgra",
+                          "-an", "-f", "null", "-"})
+            .output;
+    const size_t at = output.rfind("rtime=");
+    const double rtime = at == std::string::npos ? 0 : std::atof(output.c_str() + at + 6);
     return rtime > 0 ? static_cast<double>(frameCount) / rtime : 0;
 }
 
 bool MakeRecording(const fs::path& file, int views, const char* viewSize) {
-    std::string cmd = std::string("'") + XH_SOURCE_ROOT + "/tools/recorder-sim/recorder-sim' recording '" +
-                      file.string() + "' --form pc --views " + std::to_string(views) + " --size " + viewSize +
-                      " --seconds 10 >/dev/null";
-    return std::system(cmd.c_str()) == 0;
+    return testsupport::Run({testsupport::RecorderSim().string(), "recording", file.string(), "--form", "pc",
+                             "--views", std::to_string(views), "--size", viewSize, "--seconds", "10"})
+               .exitCode == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<Job> jobs;
-    fs::path temp;
+    std::unique_ptr<testsupport::TempDir> temp;
     if (argc > 1) {
         for (int i = 1; i + 1 < argc; i += 2) {
             Job job{argv[i]};
@@ -92,14 +88,12 @@ int main(int argc, char** argv) {
             jobs.push_back(job);
         }
     } else {
-        std::string pattern = (fs::temp_directory_path() / "bench-video-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return 1;
-        temp = pattern;
-        if (!MakeRecording(temp / "720p.avi", 1, "1280x720") || !MakeRecording(temp / "twoview.avi", 2, "640x480")) {
+        temp = std::make_unique<testsupport::TempDir>();
+        if (!MakeRecording(*temp / "720p.avi", 1, "1280x720") || !MakeRecording(*temp / "twoview.avi", 2, "640x480")) {
             std::fprintf(stderr, "recorder-sim failed\n");
             return 1;
         }
-        jobs = {{(temp / "720p.avi").string(), 800, 450}, {(temp / "twoview.avi").string(), 800, 300}};
+        jobs = {{(*temp / "720p.avi").string(), 800, 450}, {(*temp / "twoview.avi").string(), 800, 300}};
     }
 
     int status = 0;
@@ -120,6 +114,5 @@ int main(int argc, char** argv) {
                     fs::path(job.file).filename().c_str(), job.width, job.height, frames.size(), ours, theirs,
                     theirs > 0 ? ours / theirs : 0.0);
     }
-    if (!temp.empty()) fs::remove_all(temp);
     return status;
 }

@@ -74,7 +74,6 @@ private:
     void WatchCard();
     bool ProbeCard();
     void ReportRemoval();
-    void CloseCard();
     int FailInit(int code);
 
     uint8_t m_mbr[512] = {};

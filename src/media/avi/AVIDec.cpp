@@ -264,10 +264,6 @@ const AudioFormatDesc* AVIDec::GetAudioFormat() const {
 
 const AviWaveFormat* AVIDec::GetWaveFormat() const { return m_state ? &m_state->waveFormat : nullptr; }
 
-const AviMainHeader* AVIDec::GetMainHeader() const { return m_state ? &m_state->mainHeader : nullptr; }
-
-const AviStreamHeader* AVIDec::GetVideoStreamHeader() const { return m_state ? &m_state->videoHeader : nullptr; }
-
 uint32_t AVIDec::GetIndexCount() const { return m_state ? uint32_t(m_state->index.size()) : 0; }
 
 uint32_t AVIDec::GetMovieListCount() const { return m_state ? uint32_t(m_state->lists.size()) : 0; }

@@ -44,9 +44,6 @@ public:
     uint64_t GetCurrentTime() const override;
     uint32_t GetCurrentFrame() const override;
 
-    // Parsed headers, for the tools and the tests; null when closed.
-    const AviMainHeader* GetMainHeader() const;
-    const AviStreamHeader* GetVideoStreamHeader() const;
     // Index entries of the first RIFF (0 without an index).
     uint32_t GetIndexCount() const;
     // Movie lists found: the first RIFF's and those of 'AVIX' RIFFs.

@@ -47,10 +47,6 @@ inline uint32_t LoadLe32(const void* p) {
     const uint8_t* b = static_cast<const uint8_t*>(p);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
-inline uint16_t LoadLe16(const void* p) {
-    const uint8_t* b = static_cast<const uint8_t*>(p);
-    return uint16_t(b[0] | b[1] << 8);
-}
 inline void StoreLe32(void* p, uint32_t v) {
     uint8_t* b = static_cast<uint8_t*>(p);
     b[0] = uint8_t(v);

@@ -68,6 +68,16 @@ void FillControlBackground(HWND control, HDC hdc, UINT ctlColorMessage, const RE
     FillRect(hdc, &r, brush);
 }
 
+COLORREF ColorOrSystem(COLORREF color, int systemColor) {
+    return color == CLR_DEFAULT ? GetSysColor(systemColor) : color;
+}
+
+void FillWithColor(HDC hdc, const RECT& r, COLORREF color, int systemColor) {
+    HBRUSH brush = color == CLR_DEFAULT ? GetSysColorBrush(systemColor) : CreateSolidBrush(color);
+    FillRect(hdc, &r, brush);
+    if (color != CLR_DEFAULT) DeleteObject(brush);
+}
+
 }  // namespace platform::controls
 
 namespace platform::controls {

@@ -73,6 +73,10 @@ void DrawControlText(HDC hdc, HFONT font, const std::string& text, RECT* r, UINT
 // rectangle with it, or with the system colour when the parent gives none.
 void FillControlBackground(HWND control, HDC hdc, UINT ctlColorMessage, const RECT& r,
                            int defaultColor = COLOR_BTNFACE);
+// A colour set on the control, or the system colour while it is CLR_DEFAULT.
+COLORREF ColorOrSystem(COLORREF color, int systemColor);
+// Fills with ColorOrSystem (the system colour through its stock brush).
+void FillWithColor(HDC hdc, const RECT& r, COLORREF color, int systemColor);
 
 // UTF-8 and code points (invalid bytes become U+FFFD).
 std::u32string ToCodePoints(const std::string& utf8);

@@ -193,8 +193,6 @@ void HitTest(HWND hwnd, ListState* s, LVHITTESTINFO* info) {
     else info->flags = LVHT_ONITEMLABEL;
 }
 
-COLORREF Resolve(COLORREF c, int system) { return c == CLR_DEFAULT ? GetSysColor(system) : c; }
-
 void DrawCheck(HDC hdc, const RECT& box, bool checked) {
     RECT r = box;
     DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
@@ -221,8 +219,8 @@ void PaintRow(HWND hwnd, ListState* s, HDC hdc, int item, bool notifyItems, bool
     cd.nmcd.dwItemSpec = static_cast<UINT_PTR>(item);
     cd.nmcd.uItemState = ((row.state & LVIS_SELECTED) ? CDIS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) ? CDIS_FOCUS : 0);
     cd.nmcd.lItemlParam = row.data;
-    cd.clrText = Resolve(s->text, COLOR_WINDOWTEXT);
-    cd.clrTextBk = Resolve(s->textBk, COLOR_WINDOW);
+    cd.clrText = ColorOrSystem(s->text, COLOR_WINDOWTEXT);
+    cd.clrTextBk = ColorOrSystem(s->textBk, COLOR_WINDOW);
     if (notifyItems && (NotifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW) & CDRF_SKIPDEFAULT)) return;
     const bool selected = (row.state & LVIS_SELECTED) && (focused || (Style(hwnd) & LVS_SHOWSELALWAYS));
     COLORREF text = cd.clrText, back = cd.clrTextBk;
@@ -282,7 +280,7 @@ void Paint(HWND hwnd, ListState* s) {
     cd.nmcd.hdc = hdc;
     cd.nmcd.rc = client;
     const LRESULT answer = NotifyParent(hwnd, &cd.nmcd.hdr, NM_CUSTOMDRAW);
-    HBRUSH bk = CreateSolidBrush(Resolve(s->bk, COLOR_WINDOW));
+    HBRUSH bk = CreateSolidBrush(ColorOrSystem(s->bk, COLOR_WINDOW));
     FillRect(hdc, &client, bk);
     DeleteObject(bk);
     if (!(answer & CDRF_SKIPDEFAULT)) {
@@ -719,11 +717,11 @@ LRESULT ListMessage(HWND hwnd, ListState* s, UINT msg, WPARAM wParam, LPARAM lPa
         InvalidateRect(hwnd, nullptr, TRUE);
         return TRUE;
     case LVM_GETBKCOLOR:
-        return static_cast<LRESULT>(Resolve(s->bk, COLOR_WINDOW));
+        return static_cast<LRESULT>(ColorOrSystem(s->bk, COLOR_WINDOW));
     case LVM_GETTEXTCOLOR:
-        return static_cast<LRESULT>(Resolve(s->text, COLOR_WINDOWTEXT));
+        return static_cast<LRESULT>(ColorOrSystem(s->text, COLOR_WINDOWTEXT));
     case LVM_GETTEXTBKCOLOR:
-        return static_cast<LRESULT>(Resolve(s->textBk, COLOR_WINDOW));
+        return static_cast<LRESULT>(ColorOrSystem(s->textBk, COLOR_WINDOW));
     case LVM_SETOUTLINECOLOR: {
         const COLORREF old = s->outline;
         s->outline = static_cast<COLORREF>(lParam);

@@ -27,9 +27,7 @@ void Paint(HWND hwnd, ProgressState* s) {
     HDC hdc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    HBRUSH back = s->back == CLR_DEFAULT ? GetSysColorBrush(COLOR_BTNFACE) : CreateSolidBrush(s->back);
-    FillRect(hdc, &client, back);
-    if (s->back != CLR_DEFAULT) DeleteObject(back);
+    FillWithColor(hdc, client, s->back, COLOR_BTNFACE);
     const bool vertical = (GetWindowLong(hwnd, GWL_STYLE) & PBS_VERTICAL) != 0;
     const long long span = static_cast<long long>(s->max) - s->min;
     const long long extent = vertical ? client.bottom : client.right;
@@ -37,9 +35,7 @@ void Paint(HWND hwnd, ProgressState* s) {
     RECT bar = client;
     if (vertical) bar.top = static_cast<LONG>(client.bottom - filled);
     else bar.right = static_cast<LONG>(filled);
-    HBRUSH brush = s->bar == CLR_DEFAULT ? GetSysColorBrush(COLOR_HIGHLIGHT) : CreateSolidBrush(s->bar);
-    FillRect(hdc, &bar, brush);
-    if (s->bar != CLR_DEFAULT) DeleteObject(brush);
+    FillWithColor(hdc, bar, s->bar, COLOR_HIGHLIGHT);
     EndPaint(hwnd, &ps);
 }
 

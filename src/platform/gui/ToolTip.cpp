@@ -108,11 +108,9 @@ void Paint(HWND tip, TipState* s) {
     HDC hdc = BeginPaint(tip, &ps);
     RECT client;
     GetClientRect(tip, &client);
-    HBRUSH back = s->back == CLR_DEFAULT ? GetSysColorBrush(COLOR_INFOBK) : CreateSolidBrush(s->back);
-    FillRect(hdc, &client, back);
-    if (s->back != CLR_DEFAULT) DeleteObject(back);
+    FillWithColor(hdc, client, s->back, COLOR_INFOBK);
     if (s->current >= 0) {
-        SetTextColor(hdc, s->text == CLR_DEFAULT ? GetSysColor(COLOR_INFOTEXT) : s->text);
+        SetTextColor(hdc, ColorOrSystem(s->text, COLOR_INFOTEXT));
         RECT r = client;
         InflateRect(&r, -3, -1);
         DrawControlText(hdc, s->font, s->tools[static_cast<size_t>(s->current)].text, &r,

@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "platform/draw/SurfaceDC.h"
 #include "platform/gui/Gdi.h"
+#include "surface_Pixels.h"
 
 using namespace platform;
 
 namespace {
-
-uint32_t At(Surface& s, int x, int y) {
-    SurfaceLock lock;
-    EXPECT_TRUE(s.Lock(&lock));
-    uint32_t p = 0;
-    std::memcpy(&p, lock.bits + y * lock.pitch + x * 4, 4);
-    s.Unlock();
-    return p;
-}
 
 TEST(SurfaceDC, DrawingLandsInTheSurface) {
     auto surface = CreateMemorySurface(SurfaceKind::Offscreen, 20, 10);

@@ -5,22 +5,11 @@
 #include <cstring>
 
 #include "platform/draw/Surface.h"
+#include "surface_Pixels.h"
 
 using namespace platform;
 
 namespace {
-
-uint32_t At(Surface& s, int x, int y) {
-    SurfaceLock lock;
-    EXPECT_TRUE(s.Lock(&lock));
-    uint32_t p = 0;
-    if (lock.bitsPerPixel == 32)
-        std::memcpy(&p, lock.bits + y * lock.pitch + x * 4, 4);
-    else
-        std::memcpy(&p, lock.bits + y * lock.pitch + x * 2, 2);
-    s.Unlock();
-    return p;
-}
 
 void Put(Surface& s, int x, int y, uint32_t p) {
     SurfaceLock lock;

@@ -1,0 +1,21 @@
+#pragma once
+// What the card job worker needs of the controller that owns it: the card
+// to open and a way to reach the user interface. The engine controller
+// implements it; tests use a recorder.
+
+#include <cstdint>
+
+class CardJobOwner {
+public:
+    virtual ~CardJobOwner() = default;
+
+    // Queues a notification (a window message with a value) and returns.
+    virtual void PostJobMessage(uint32_t message, long value) = 0;
+    // Delivers a notification and returns once the user interface handled it.
+    virtual void SendJobMessage(uint32_t message, long value) = 0;
+    // The card's physical drive number; -1 when the source is not a card.
+    virtual int CardDriveNumber() const = 0;
+    // An information box with the interface string of that id, shown from
+    // the job's thread (the backup's "disk full" message, 353).
+    virtual void ShowJobMessageBox(int stringId) = 0;
+};

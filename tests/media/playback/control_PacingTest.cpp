@@ -1,0 +1,99 @@
+// How the playback loop keeps pace: late frames dropped, the picture kept
+// on the sound, seeks and speed changes while playing.
+
+#include <gtest/gtest.h>
+
+#include "control_TestPlayer.h"
+
+namespace {
+
+class PacingTest : public ::testing::Test {
+protected:
+    platform::VirtualClock clock;
+    TestPlayer player{clock};
+
+    size_t CountEvents(int code) {
+        size_t count = 0;
+        for (const SeenEvent& e : player.Events()) count += e.code == code;
+        return count;
+    }
+    void WaitFrames(size_t count) {
+        while (player.Frames().size() < count) std::this_thread::yield();
+    }
+};
+
+TEST_F(PacingTest, ASlowDisplayDropsLateFramesAndKeepsTheTime) {
+    ASSERT_EQ(player.OpenSingleFile("mjpeg:10"), 0);
+    player.showCostMs = 100;  // three frames' time per shown frame
+    const uint64_t startMs = clock.NowNs() / 1000000;
+    ASSERT_EQ(player.Play(), 0);
+    ASSERT_TRUE(player.WaitLoopEnded());
+    const uint64_t elapsed = clock.NowNs() / 1000000 - startMs;
+    EXPECT_LT(elapsed, 11500u) << "the file still ends on time";
+    auto frames = player.Frames();
+    ASSERT_GT(frames.size(), 60u);
+    EXPECT_LT(frames.size(), 150u);
+    // At normal speed a take skips at most two queued frames.
+    for (size_t i = 2; i + 3 < frames.size(); ++i)
+        EXPECT_LE(frames[i + 1].frameNumber - frames[i].frameNumber, 3u + 3u) << i;
+    EXPECT_GE(frames[frames.size() - 3].frameNumber, 290u);
+}
+
+TEST_F(PacingTest, SoundDriftAboveThreeHundredMsResynchronises) {
+    ASSERT_EQ(player.OpenSingleFile("mjpeg:20"), 0);
+    ASSERT_EQ(player.Play(), 0);
+    WaitFrames(100);
+    const size_t seeksBefore = CountEvents(kEventSeek);
+    player.extraHeldOnceMs = 400;  // the renderer seems 400 ms behind, once
+    ASSERT_TRUE(player.WaitLoopEnded());
+    // The resynchronising seek is announced while playing; the end adds one more.
+    EXPECT_EQ(CountEvents(kEventSeek), seeksBefore + 2);
+}
+
+TEST_F(PacingTest, ADriftBelowTheLimitOnlyMovesTheClock) {
+    ASSERT_EQ(player.OpenSingleFile("mjpeg:20"), 0);
+    player.extraHeldOnceMs = 200;
+    ASSERT_EQ(player.Play(), 0);
+    ASSERT_TRUE(player.WaitLoopEnded());
+    EXPECT_EQ(CountEvents(kEventSeek), 1u) << "only the seek to the start at the end";
+}
+
+TEST_F(PacingTest, SeekWhilePlayingIsCarriedOutByTheLoop) {
+    ASSERT_EQ(player.OpenSingleFile("mjpeg:40"), 0);
+    ASSERT_EQ(player.Play(), 0);
+    WaitFrames(30);
+    EXPECT_EQ(player.Seek(500), 500);
+    EXPECT_EQ(player.Seek(700), 0) << "a second seek before the first is done is dropped";
+    while (CountEvents(kEventSeek) == 0) std::this_thread::yield();
+    auto events = player.Events();
+    for (const SeenEvent& e : events) {
+        if (e.code == kEventSeek) {
+            EXPECT_EQ(e.value, 480) << "the one-second boundary SeekVideo reaches";
+        }
+    }
+    WaitFrames(player.Frames().size() + 5);
+    EXPECT_GE(player.Frames().back().frameNumber, 480u);
+    EXPECT_EQ(player.Stop(), 0);
+    EXPECT_EQ(player.GetState(), kPlayPaused);
+    EXPECT_EQ(player.Events().back().code, kEventSeek);
+    EXPECT_EQ(player.Events().back().value, 0);
+}
+
+TEST_F(PacingTest, BackToNormalSpeedRestartsReadingWithSound) {
+    ASSERT_EQ(player.OpenSingleFile("mjpeg:30"), 0);
+    player.SetSpeed(7);
+    ASSERT_EQ(player.Play(), 0);
+    WaitFrames(200);
+    EXPECT_TRUE(player.ChunkTimes().empty()) << "no sound at fast speed";
+    player.SetSpeed(4);
+    ASSERT_TRUE(player.WaitLoopEnded());
+    bool announced = false;
+    for (const SeenEvent& e : player.Events()) announced |= e.code == kEventSpeed && e.value == 4;
+    EXPECT_TRUE(announced);
+    auto chunks = player.ChunkTimes();
+    ASSERT_FALSE(chunks.empty());
+    EXPECT_EQ(chunks.front() % 1000000000ull, 0u);
+    EXPECT_EQ(chunks.back(), 29 * 1000000000ull);
+}
+
+}  // namespace
