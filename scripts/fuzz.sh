@@ -15,7 +15,8 @@ jobs=$(nproc)
 targets=(avi_reader_pc avi_reader_slot appended_chunks card_blocks)
 sources=(
   src/media/avi/AVIDec.cpp src/media/avi/AVIEnc.cpp src/media/avi/MediaFormat.cpp
-  src/media/avi/XHAviHeader.cpp src/media/avi/XHAVICodec.cpp src/media/avi/XHCardAVICodec.cpp
+  src/media/avi/XHAviHeader.cpp src/media/avi/RecordingCodec.cpp src/media/avi/XHAVICodec.cpp
+  src/media/avi/XHCardAVICodec.cpp
   src/platform/base/Trace.cpp src/platform/base/UserFolders.cpp
 )
 flags=(-std=c++20 -g -O1 -Wall -Wextra -fno-omit-frame-pointer

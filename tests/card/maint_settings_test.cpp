@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "FormattedCardTest.h"
 #include "MaintCard.h"
 #include "card/Md5Text.h"
 #include "platform/storage/StorageFaults.h"
@@ -17,17 +18,9 @@ using testsupport::TempDir;
 constexpr uint64_t kSettings = maint::kTable8G + 0x2400;
 constexpr uint64_t kSettingsSector = kSettings / 512;
 
-// A formatted card and a copy of it as it was, to see what changed.
-class SettingsTest : public ::testing::Test {
+// Changed() takes a new copy too, so each step sees only its own writes.
+class SettingsTest : public maint::FormattedCardTest {
 protected:
-    void SetUp() override {
-        maint::CopyFormattedCard(m_image);
-        ASSERT_TRUE(std::filesystem::exists(m_image));
-        testsupport::CopyRegionSparse(m_image, 0, maint::kCard8G, m_before);
-        m_drive = std::make_unique<CardDrive>(m_image);
-    }
-    void TearDown() override { platform::ClearStorageFaults(); }
-
     std::vector<uint64_t> Changed() {
         auto changed = testsupport::ChangedSectors(m_before, m_image);
         testsupport::CopyRegionSparse(m_image, 0, maint::kCard8G, m_before);
@@ -38,12 +31,6 @@ protected:
         maint::WriteBytes(m_image, kSettings, field);
         Changed();
     }
-
-    TempDir m_dir;
-    std::filesystem::path m_image = m_dir / "card.img";
-    std::filesystem::path m_before = m_dir / "before.img";
-    std::unique_ptr<CardDrive> m_drive;
-    maint::TestDiskSystem m_disk;
 };
 
 const std::vector<uint64_t> kOnlySettings = {kSettingsSector};

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "FormattedCardTest.h"
 #include "MaintCard.h"
 #include "card/Firmware.h"
 #include "card/LittleEndian.h"
@@ -24,27 +25,14 @@ std::vector<uint8_t> FirmwareImage(size_t size) {
     return image;
 }
 
-class UploadTest : public ::testing::Test {
+class UploadTest : public maint::FormattedCardTest {
 protected:
-    void SetUp() override {
-        maint::CopyFormattedCard(m_image);
-        ASSERT_TRUE(std::filesystem::exists(m_image));
-        testsupport::CopyRegionSparse(m_image, 0, maint::kCard8G, m_before);
-        m_drive = std::make_unique<CardDrive>(m_image);
-    }
-    void TearDown() override { platform::ClearStorageFaults(); }
     std::vector<uint64_t> Changed() { return testsupport::ChangedSectors(m_before, m_image); }
     int Upload(const std::vector<uint8_t>& image, uint32_t slot) {
         const uint32_t check = FirmwareCheckValue(image.data(), image.size());
         return m_disk.UploadFirmware(kDriveText, image.data(), image.size(),
                                      FirmwareTag(image.data(), image.size()), check, slot);
     }
-
-    TempDir m_dir;
-    std::filesystem::path m_image = m_dir / "card.img";
-    std::filesystem::path m_before = m_dir / "before.img";
-    std::unique_ptr<CardDrive> m_drive;
-    maint::TestDiskSystem m_disk;
 };
 
 TEST_F(UploadTest, WritesHeaderAndChunksIntoSlotB) {

@@ -202,31 +202,6 @@ void CAudioRender::Close() {
     m_pDSBuf8.reset();
 }
 
-uint32_t CAudioRender::WriteOffset() {
-    platform::CriticalSectionLock lock(m_lock);
-    return m_writeOffset;
-}
-
-uint32_t CAudioRender::EndMark() {
-    platform::CriticalSectionLock lock(m_lock);
-    return m_endMark;
-}
-
-bool CAudioRender::IsPlaying() {
-    platform::CriticalSectionLock lock(m_lock);
-    return m_playing;
-}
-
-int CAudioRender::Volume() {
-    platform::CriticalSectionLock lock(m_lock);
-    return m_volume;
-}
-
-uint32_t CAudioRender::SlotSize() {
-    platform::CriticalSectionLock lock(m_lock);
-    return m_slotSize;
-}
-
 uint32_t CAudioRender::BufferSize() {
     platform::CriticalSectionLock lock(m_lock);
     return m_pDSBuf8 ? m_pDSBuf8->Size() : 0;

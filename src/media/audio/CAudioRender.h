@@ -38,17 +38,22 @@ public:
     void Close();
 
     // State, for the engine's diagnostics and the tests.
-    uint32_t WriteOffset();
-    uint32_t EndMark();
-    bool IsPlaying();
-    int Volume();
-    uint32_t SlotSize();
+    uint32_t WriteOffset() { return Locked(m_writeOffset); }
+    uint32_t EndMark() { return Locked(m_endMark); }
+    bool IsPlaying() { return Locked(m_playing); }
+    int Volume() { return Locked(m_volume); }
+    uint32_t SlotSize() { return Locked(m_slotSize); }
     uint32_t SlotCount() const { return m_slotCount; }
     uint32_t BufferSize();  // 0 without buffer
     // The ring itself (null without buffer); valid until the next SetFormat or Close.
     platform::SoundBuffer* Buffer();
 
 private:
+    template <class T>
+    T Locked(const T& member) {
+        platform::CriticalSectionLock lock(m_lock);
+        return member;
+    }
     bool CreateBuffer();
     void Rewind();  // forgets the written data and stops at position 0
     void FillSlot(const _frame_t& frame, uint8_t* slot);

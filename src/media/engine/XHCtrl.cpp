@@ -173,6 +173,15 @@ intptr_t XHCtrl::SendNotify(uint32_t message, intptr_t value) {
     return platform::SendMessage(m_notifyWindow, message, reinterpret_cast<platform::WPARAM>(this), value);
 }
 
+int XHCtrl::DisplayFrame(int channel, const _frame_t& frame) {
+    CVideoCtx* video = VideoCtx(channel);
+    return video ? video->DisplayFrame(frame) : 1;
+}
+
+void XHCtrl::ForgetFrame(int channel) {
+    if (CVideoCtx* video = VideoCtx(channel)) video->ForgetFrame();
+}
+
 void XHCtrl::NotifyPosition(uint32_t frameNumber) { PostNotify(WM_PLAY_POSITION, frameNumber); }
 
 void XHCtrl::NotifyGpsSample(const _GpsValEntry& point) {

@@ -19,12 +19,13 @@
 #include "media/playback/CAudioCtx.h"
 #include "media/playback/CBuffer2.h"
 #include "media/playback/CFpsCtrl.h"
+#include "media/playback/MediaPlayCtrlOwner.h"
 #include "media/video/CVideoCtx.h"
 #include "media/video/CVideoOwner.h"
 #include "platform/draw/PresentWindow.h"
 #include "platform/gui/WinTypes.h"
 
-class XHCtrl : public CVideoOwner, public CardJobOwner {
+class XHCtrl : public CVideoOwner, public CardJobOwner, public MediaPlayCtrlOwner {
 public:
     static constexpr int kChannels = 2;
     static constexpr uint32_t kVideoQueueBytes = 3145728;
@@ -56,14 +57,14 @@ public:
     void Redraw();
 
     // Engine notifications to the notify window; WPARAM is this controller.
-    void PostNotify(uint32_t message, intptr_t value);
+    void PostNotify(uint32_t message, intptr_t value) override;
     intptr_t SendNotify(uint32_t message, intptr_t value);
 
     // State read by the player interface, the playback engine and the jobs.
     int CardFlag() const { return m_cardFlag; }
     const std::string& Source() const { return m_source; }
     const std::string& SourceRemainder() const { return m_sourceRemainder; }
-    int HoldFlag() const { return m_hold.load(); }
+    int HoldFlag() const override { return m_hold.load(); }
     void ClearHoldFlag() { m_hold.store(0); }
     void SetSpeedLabelIndex(int index) { m_speedLabel.store(index); }
     int BackupSplit() const { return m_backupSplit; }
@@ -72,8 +73,8 @@ public:
     CDiskSystem& DiskSystem() { return m_diskSystem; }
     CSourceCtx* ActiveJobWorker() const { return m_activeJob; }
     CVideoCtx* VideoCtx(int channel) const { return Valid(channel) ? m_video[channel].get() : nullptr; }
-    CVBuffer2* VideoQueue(int channel) const { return Valid(channel) ? m_videoQueue[channel].get() : nullptr; }
-    CABuffer2* AudioQueue(int channel) const { return Valid(channel) ? m_audioQueue[channel].get() : nullptr; }
+    CVBuffer2* VideoQueue(int channel) const override { return Valid(channel) ? m_videoQueue[channel].get() : nullptr; }
+    CABuffer2* AudioQueue(int channel) const override { return Valid(channel) ? m_audioQueue[channel].get() : nullptr; }
     CAudioCtx* AudioCtx(int channel) const { return Valid(channel) ? m_audio[channel].get() : nullptr; }
     CFpsCtrl* FpsCtrl(int channel) const { return Valid(channel) ? m_fps[channel].get() : nullptr; }
     uint32_t SurfaceWidth() const { return m_surfaceWidth.load(); }
@@ -86,6 +87,10 @@ public:
     void SendJobMessage(uint32_t message, long value) override;
     int CardDriveNumber() const override;
     void ShowJobMessageBox(int stringId) override;
+
+    // MediaPlayCtrlOwner: the media player's frames go to the channel's output.
+    int DisplayFrame(int channel, const _frame_t& frame) override;
+    void ForgetFrame(int channel) override;
 
     // CVideoOwner
     void NotifyPosition(uint32_t frameNumber) override;

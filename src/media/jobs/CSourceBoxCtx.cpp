@@ -63,11 +63,8 @@ bool CSourceBoxCtx::RunJob(int code) {
     case AVI_EVENT_REPAIR:
     case AVI_EVENT_REPAIR_BY_GROUP: return RepairByGroup();
     case AVI_EVENT_RECORD_BY_GROUP: return BackupByGroup();
-    case AVI_EVENT_KML_BY_GROUP:
-    case AVI_EVENT_KML_BY_GPSLOG:
-        WorkerTrace("CSourceBoxCtx: %s is not available\n", JobCodeName(code));
-        ClearJob();
-        return false;
+    case AVI_EVENT_KML_BY_GROUP: return KmlByGroup();
+    case AVI_EVENT_KML_BY_GPSLOG: return KmlByGpsLog();
     default:
         ClearJob();
         return true;

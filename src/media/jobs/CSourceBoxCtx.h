@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "media/jobs/FileEntry.h"
 #include "media/jobs/GroupKmlWriter.h"
 #include "media/jobs/JobCodes.h"
+#include "media/jobs/PlayListKmlWriter.h"
 
 class BackupPart;
 struct SlotSideData;
@@ -43,8 +45,9 @@ public:
     // (or its table) cannot be read, -6 no memory, -7 not the recorder's card.
     // User-interface thread, while no job runs.
     const FileEntry* OpenCardAndScan(int* error);
-    // The backup writes each group's track through it; without one the
-    // backup fails. Stays the caller's.
+    // The backup and the group KML write each group's track through it;
+    // without one they write from the owner's play list, and fail when the
+    // owner has none. Stays the caller's.
     void SetKmlWriter(GroupKmlWriter* writer) { m_kmlWriter = writer; }
 
     // The last scan's recordings in play-list order (user-interface thread).
@@ -67,6 +70,14 @@ private:
     Copy CopyRecording(const FileEntry& recording, BackupPart& part, const std::string& prefix, int& partNumber);
     Copy CopyChunks(uint64_t slot, const std::vector<uint8_t>& index, uint32_t entries, BackupPart& part);
     bool ReadSideData(uint64_t slot, SlotSideData& side);
+    bool KmlByGroup();
+    bool KmlByGpsLog();
+    // The writer set, else one made in `own` over the owner's play list;
+    // null when there is neither.
+    GroupKmlWriter* GroupWriter(std::optional<PlayListKmlWriter>& own);
+    // The record's "%s.kml"; false when its name is refused or the file
+    // cannot be written.
+    bool WriteJobKml(GroupKmlWriter& writer, const GroupJobEntry& job);
 
     bool ReadCardTable(std::vector<FileEntry>& found, int* error);
     bool ReadAt(uint64_t position, void* buffer, size_t bytes);

@@ -177,10 +177,9 @@ CSourceBoxCtx::Copy CSourceBoxCtx::CopyRecording(const FileEntry& recording, Bac
 
 bool CSourceBoxCtx::BackupByGroup() {
     m_jobOwner.PostJobMessage(WM_BACKUP_START, 0);
-    if (!m_kmlWriter) {
-        BackupTrace("CSourceBoxCtx::KMLByGroup - player_inst==NULL");
-        return false;
-    }
+    std::optional<PlayListKmlWriter> ownKml;
+    GroupKmlWriter* kmlWriter = GroupWriter(ownKml);
+    if (!kmlWriter) return false;
     if (!IsDeviceOpen() || !DismountVolume()) {
         BackupTrace("fileHandle == INVALID_HANDLE_VALUE\n");
         CloseDevice();
@@ -195,7 +194,8 @@ bool CSourceBoxCtx::BackupByGroup() {
             return false;
         }
         const std::string prefix = Utf16NameToUtf8(job.outputName, std::size(job.outputName));
-        m_kmlWriter->WriteGroupKml(job, prefix + ".kml");
+        // The track is a side product: the recordings are copied without it.
+        WriteJobKml(*kmlWriter, job);
         int partNumber = 0;
         WalkJobEntry(job, [&](FileEntry& recording) {
             if (!m_running) {

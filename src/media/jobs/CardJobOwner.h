@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class ListFileSource;
+
 class CardJobOwner {
 public:
     virtual ~CardJobOwner() = default;
@@ -18,4 +20,7 @@ public:
     // An information box with the interface string of that id, shown from
     // the job's thread (the backup's "disk full" message, 353).
     virtual void ShowJobMessageBox(int stringId) = 0;
+    // The media player's play list, through which the group KML (and the
+    // backup's track) reads the recordings' GPS data; null without a player.
+    virtual ListFileSource* JobPlayList() { return nullptr; }
 };

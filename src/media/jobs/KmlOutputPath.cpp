@@ -1,5 +1,9 @@
 #include "media/jobs/KmlOutputPath.h"
 
+#include <iterator>
+
+#include "media/jobs/Utf16Name.h"
+
 void SplitOutputName(const std::string& outputName, std::string& folder, std::string& prefix) {
     size_t cut = outputName.find_last_of("/\\");
     if (cut == std::string::npos) {
@@ -22,4 +26,10 @@ bool KmlOutputPath(const std::string& folder, const std::string& prefix, const s
     if (path.back() != '/' && path.back() != '\\') path += '/';
     path += name;
     return true;
+}
+
+bool JobKmlPath(const GroupJobEntry& job, const std::string& suffix, std::string& path) {
+    std::string folder, prefix;
+    SplitOutputName(Utf16NameToUtf8(job.outputName, std::size(job.outputName)), folder, prefix);
+    return KmlOutputPath(folder, prefix, suffix, path);
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "media/engine/GroupJobEntry.h"
+
 // Splits a job's output name ("folder/prefix") at its last slash or
 // backslash; a name without one is all prefix.
 void SplitOutputName(const std::string& outputName, std::string& folder, std::string& prefix);
@@ -13,3 +15,7 @@ void SplitOutputName(const std::string& outputName, std::string& folder, std::st
 // folder is empty.
 bool KmlOutputPath(const std::string& folder, const std::string& prefix, const std::string& suffix,
                    std::string& path);
+
+// The export file of a job record: its output name split into folder and
+// prefix, then the suffix added as above.
+bool JobKmlPath(const GroupJobEntry& job, const std::string& suffix, std::string& path);
