@@ -205,6 +205,3 @@ void XHCtrl::SetPictureSize(uint32_t width, uint32_t height) {
     m_pictureHeight.store(height);
 }
 
-// The speed label and the snapshot capture are drawn here once they are
-// built; until then a shown frame gets no overlay.
-void XHCtrl::DrawOverlay(int, CDDS7Ctx&, const _frame_t&, int, int, int) {}

@@ -22,6 +22,7 @@
 #include "media/playback/MediaPlayCtrlOwner.h"
 #include "media/video/CVideoCtx.h"
 #include "media/video/CVideoOwner.h"
+#include "platform/base/CriticalSection.h"
 #include "platform/draw/PresentWindow.h"
 #include "platform/gui/WinTypes.h"
 
@@ -55,6 +56,11 @@ public:
     void SetRotate(uint8_t rotate) { m_rotate = rotate; }
     void SetStretch(uint8_t stretch) { m_stretch = stretch; }
     void Redraw();
+    // Asks both channels for a snapshot of their next drawn frame into the
+    // chosen path (".jpg" appended unless it holds it after its first
+    // character); 1 accepted, 0 refused (both still waiting, or no path).
+    // The two values are not used.
+    int RequestSnapshot(int namingMode, int unused1, int unused2, const char* path);
 
     // Engine notifications to the notify window; WPARAM is this controller.
     void PostNotify(uint32_t message, intptr_t value) override;
@@ -108,10 +114,19 @@ public:
     void DrawOverlay(int channel, CDDS7Ctx& surface, const _frame_t& frame, int labelIndex, int width,
                      int height) override;
 
+    // The speed label overlay: one text line with a black outline.
+    void DrawOutlinedText(platform::HDC dc, int x, int y, const char* text, int length, platform::COLORREF colour,
+                          int outlineWidth);
+    // An "Arial" point font of the height in tenths of a point.
+    static platform::HFONT CreateOsdFont(bool bold, int heightTenths);
+
 private:
     static bool Valid(int channel) { return channel >= 0 && channel < kChannels; }
     bool CreateChannel(int channel);
     void CloseJobWorker();
+    void OnSnapShoting(const _frame_t& frame);
+    void DrawTurnedText(platform::HDC dc, int x, int y, const char* text, int length, platform::COLORREF colour,
+                        int outlineWidth);
 
     platform::Clock& m_clock;
     std::unique_ptr<CSourceCtx> m_sourceBox;  // the embedded job worker
@@ -136,6 +151,12 @@ private:
     std::string m_sourceRemainder;  // at most 259 bytes
     std::atomic<bool> m_snapshotRequest[kChannels] = {false, false};
     std::atomic<int> m_snapshotCountdown{0};
+    // The drawing thread reads the path while the window thread may store
+    // a new request for the other channel.
+    platform::CriticalSection m_snapshotLock;
+    std::string m_snapshotPath;
+    int m_snapshotNaming = 0;
+    int m_labelFontHeight = 168;
     std::atomic<int> m_displayMode{0};
     int m_backupSplit = 0;
     bool m_hasBackupSplit = false;

@@ -70,12 +70,12 @@ public:
     }
     int Process(const _frame_t& frame, int* queuedMs) override {
         chunks.push_back(frame);
-        if (queuedMs) *queuedMs = 250;
+        if (queuedMs) *queuedMs = queued;
         return result;
     }
     void Stop() override { ++stops; }
 
-    int creates = 0, stops = 0, result = 0;
+    int creates = 0, stops = 0, result = 0, queued = 250;
     std::vector<Format> formats;
     std::vector<_frame_t> chunks;
 };

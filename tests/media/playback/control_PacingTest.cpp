@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "control_TestPlayer.h"
 
 namespace {
@@ -17,8 +19,21 @@ protected:
         for (const SeenEvent& e : player.Events()) count += e.code == code;
         return count;
     }
+    // While the test acts on what it waited for, virtual time stands still:
+    // it moves only while this thread sleeps on the clock. Without that a
+    // loaded machine lets the file run on between the wait and the action.
+    std::optional<platform::ClockThreadScope> holdTime;
     void WaitFrames(size_t count) {
-        while (player.Frames().size() < count) std::this_thread::yield();
+        if (!holdTime) holdTime.emplace(clock);
+        while (player.Frames().size() < count) clock.SleepMs(1);
+    }
+    void WaitEvent(int code) {
+        if (!holdTime) holdTime.emplace(clock);
+        while (CountEvents(code) == 0) clock.SleepMs(1);
+    }
+    bool WaitLoopEnded() {
+        holdTime.reset();
+        return player.WaitLoopEnded();
     }
 };
 
@@ -27,7 +42,7 @@ TEST_F(PacingTest, ASlowDisplayDropsLateFramesAndKeepsTheTime) {
     player.showCostMs = 100;  // three frames' time per shown frame
     const uint64_t startMs = clock.NowNs() / 1000000;
     ASSERT_EQ(player.Play(), 0);
-    ASSERT_TRUE(player.WaitLoopEnded());
+    ASSERT_TRUE(WaitLoopEnded());
     const uint64_t elapsed = clock.NowNs() / 1000000 - startMs;
     EXPECT_LT(elapsed, 11500u) << "the file still ends on time";
     auto frames = player.Frames();
@@ -45,7 +60,7 @@ TEST_F(PacingTest, SoundDriftAboveThreeHundredMsResynchronises) {
     WaitFrames(100);
     const size_t seeksBefore = CountEvents(kEventSeek);
     player.extraHeldOnceMs = 400;  // the renderer seems 400 ms behind, once
-    ASSERT_TRUE(player.WaitLoopEnded());
+    ASSERT_TRUE(WaitLoopEnded());
     // The resynchronising seek is announced while playing; the end adds one more.
     EXPECT_EQ(CountEvents(kEventSeek), seeksBefore + 2);
 }
@@ -54,7 +69,7 @@ TEST_F(PacingTest, ADriftBelowTheLimitOnlyMovesTheClock) {
     ASSERT_EQ(player.OpenSingleFile("mjpeg:20"), 0);
     player.extraHeldOnceMs = 200;
     ASSERT_EQ(player.Play(), 0);
-    ASSERT_TRUE(player.WaitLoopEnded());
+    ASSERT_TRUE(WaitLoopEnded());
     EXPECT_EQ(CountEvents(kEventSeek), 1u) << "only the seek to the start at the end";
 }
 
@@ -64,7 +79,7 @@ TEST_F(PacingTest, SeekWhilePlayingIsCarriedOutByTheLoop) {
     WaitFrames(30);
     EXPECT_EQ(player.Seek(500), 500);
     EXPECT_EQ(player.Seek(700), 0) << "a second seek before the first is done is dropped";
-    while (CountEvents(kEventSeek) == 0) std::this_thread::yield();
+    WaitEvent(kEventSeek);
     auto events = player.Events();
     for (const SeenEvent& e : events) {
         if (e.code == kEventSeek) {
@@ -73,6 +88,7 @@ TEST_F(PacingTest, SeekWhilePlayingIsCarriedOutByTheLoop) {
     }
     WaitFrames(player.Frames().size() + 5);
     EXPECT_GE(player.Frames().back().frameNumber, 480u);
+    holdTime.reset();
     EXPECT_EQ(player.Stop(), 0);
     EXPECT_EQ(player.GetState(), kPlayPaused);
     EXPECT_EQ(player.Events().back().code, kEventSeek);
@@ -86,7 +102,7 @@ TEST_F(PacingTest, BackToNormalSpeedRestartsReadingWithSound) {
     WaitFrames(200);
     EXPECT_TRUE(player.ChunkTimes().empty()) << "no sound at fast speed";
     player.SetSpeed(4);
-    ASSERT_TRUE(player.WaitLoopEnded());
+    ASSERT_TRUE(WaitLoopEnded());
     bool announced = false;
     for (const SeenEvent& e : player.Events()) announced |= e.code == kEventSpeed && e.value == 4;
     EXPECT_TRUE(announced);
