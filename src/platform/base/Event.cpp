@@ -9,15 +9,18 @@ Event::Event(bool manualReset, bool initiallySignalled)
     : m_manual(manualReset), m_signalled(initiallySignalled) {}
 
 void Event::Set() {
+    // A waiter may destroy the event as soon as its Wait returns, and Wait
+    // returns only once this lock is free again: nothing of the event is
+    // touched after it.
+    std::lock_guard<std::mutex> setting(m_observerMutex);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_signalled = true;
+        if (m_manual)
+            m_cv.notify_all();
+        else
+            m_cv.notify_one();
     }
-    if (m_manual)
-        m_cv.notify_all();
-    else
-        m_cv.notify_one();
-    std::lock_guard<std::mutex> lock(m_observerMutex);
     for (EventObserver* observer : m_observers) observer->EventSet(*this);
 }
 
@@ -58,6 +61,9 @@ bool Event::Wait(uint32_t timeoutMs) {
         return false;
     }
     if (!m_manual) m_signalled = false;
+    lock.unlock();
+    // Wait for a Set still in progress to finish with the event.
+    std::lock_guard<std::mutex> settled(m_observerMutex);
     return true;
 }
 

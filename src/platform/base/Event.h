@@ -45,7 +45,7 @@ private:
     bool m_signalled;
     mutable std::mutex m_mutex;
     std::condition_variable m_cv;
-    std::mutex m_observerMutex;  // never held together with m_mutex
+    std::mutex m_observerMutex;  // held by Set; taken before m_mutex, never after it
     std::vector<EventObserver*> m_observers;
 };
 

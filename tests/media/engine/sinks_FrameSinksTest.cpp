@@ -49,13 +49,13 @@ void ExpectStates(const std::vector<Shown>& shown, const std::vector<Expect>& ta
     for (const Expect& e : table)
         for (uint32_t f = e.from; f <= e.to; ++f) {
             const _frame_t& frame = shown.at(f - first).frame;
-            ASSERT_EQ(frame.frameNumber, f);
-            EXPECT_EQ(frame.gpsState, e.state) << "frame " << f;
+            ASSERT_EQ(+frame.frameNumber, f);
+            EXPECT_EQ(+frame.gpsState, e.state) << "frame " << f;
             if (e.state == kGpsValid) {
-                EXPECT_EQ(frame.latitude, e.lat) << "frame " << f;
-                EXPECT_EQ(frame.longitude, e.lat + 100) << "frame " << f;
-                EXPECT_EQ(frame.speed, e.lat / 2) << "frame " << f;
-                EXPECT_EQ(frame.heading, e.lat * 3) << "frame " << f;
+                EXPECT_EQ(+frame.latitude, e.lat) << "frame " << f;
+                EXPECT_EQ(+frame.longitude, e.lat + 100) << "frame " << f;
+                EXPECT_EQ(+frame.speed, e.lat / 2) << "frame " << f;
+                EXPECT_EQ(+frame.heading, e.lat * 3) << "frame " << f;
             }
         }
 }
@@ -75,15 +75,15 @@ TEST_F(Sinks, EachPointShowsOnceAndTheLastOneStandsForSixtyFrames) {
 
 TEST_F(Sinks, NoPointsOrAnInvalidPointGiveNoPosition) {
     Show(0);
-    EXPECT_EQ(LastShown().gpsState, kGpsNoPosition);
+    EXPECT_EQ(+LastShown().gpsState, kGpsNoPosition);
     m_player.SideData().GpsPoints() = {Point(0, 10, 0), Point(2, 20)};
     m_player.SideData().GpsCursor() = 0;
     Show(1);
-    EXPECT_EQ(LastShown().gpsState, kGpsNoPosition);
-    EXPECT_EQ(LastShown().latitude, 0.0);
+    EXPECT_EQ(+LastShown().gpsState, kGpsNoPosition);
+    EXPECT_EQ(+LastShown().latitude, 0.0);
     Show(2);
-    EXPECT_EQ(LastShown().gpsState, kGpsValid);
-    EXPECT_EQ(LastShown().latitude, 20.0);
+    EXPECT_EQ(+LastShown().gpsState, kGpsValid);
+    EXPECT_EQ(+LastShown().latitude, 20.0);
 }
 
 TEST_F(Sinks, SeekPlacesTheCursorOnTheNextPoint) {
@@ -170,7 +170,7 @@ TEST_F(Sinks, PlayerWithoutOwnerPostsNothingAndShowsNothing) {
     int queued = 0;
     EXPECT_EQ(alone.OnAudioFrame(&a, &queued), 0);
     ASSERT_EQ(m_renderer.chunks.size(), 1u);
-    EXPECT_EQ(m_renderer.chunks[0].data, bytes.data());
+    EXPECT_EQ(+m_renderer.chunks[0].data, bytes.data());
 }
 
 TEST_F(Sinks, FramesAreStagedInTheQueueAreaAndWrapAtItsMark) {
@@ -180,12 +180,12 @@ TEST_F(Sinks, FramesAreStagedInTheQueueAreaAndWrapAtItsMark) {
     for (uint32_t f = 0; f < 6; ++f) {
         Show(f, size, uint64_t(f) * 1500000000ull);
         const Shown& s = m_owner.shown.back();
-        EXPECT_EQ(s.frame.data, m_owner.VideoArea() + offset) << f;
+        EXPECT_EQ(+s.frame.data, m_owner.VideoArea() + offset) << f;
         EXPECT_EQ(s.bytes, std::vector<uint8_t>(size, uint8_t(f * 7 + 1)));
-        EXPECT_EQ(s.frame.fsize, size);
-        EXPECT_EQ(s.frame.ftype, ft_mjpeg);
-        EXPECT_EQ(s.frame.labelIndex, 6u);
-        EXPECT_EQ(s.frame.time, f * 3 / 2);  // start time 0 without a header
+        EXPECT_EQ(+s.frame.fsize, size);
+        EXPECT_EQ(+s.frame.ftype, ft_mjpeg);
+        EXPECT_EQ(+s.frame.labelIndex, 6u);
+        EXPECT_EQ(+s.frame.time, f * 3 / 2);  // start time 0 without a header
         offset += size;
         if (offset >= MediaPlayCtrl::kVideoStagingWrap) offset = 0;
     }
@@ -199,7 +199,7 @@ TEST_F(Sinks, FrameTooLargeForTheAreaIsDroppedNotWritten) {
     Show(1, 700000);
     Show(2, PlayCtrl::kVideoMargin);
     ASSERT_EQ(m_owner.shown.size(), 2u);
-    EXPECT_EQ(m_owner.shown[1].frame.data, m_owner.VideoArea() + 700000);
+    EXPECT_EQ(+m_owner.shown[1].frame.data, m_owner.VideoArea() + 700000);
 }
 
 TEST_F(Sinks, SoundChunksGoStagedToTheRendererWithItsAnswer) {
@@ -215,9 +215,9 @@ TEST_F(Sinks, SoundChunksGoStagedToTheRendererWithItsAnswer) {
         EXPECT_EQ(m_player.OnAudioFrame(&a, &queued), m_renderer.result);
         EXPECT_EQ(queued, 250);
         const _frame_t& f = m_renderer.chunks.back();
-        EXPECT_EQ(f.data, m_owner.AudioArea() + offset) << k;
-        EXPECT_EQ(f.ftype, ft_imaadpcm);
-        EXPECT_EQ(f.time, a.timestamp);
+        EXPECT_EQ(+f.data, m_owner.AudioArea() + offset) << k;
+        EXPECT_EQ(+f.ftype, ft_imaadpcm);
+        EXPECT_EQ(+f.time, a.timestamp);
         EXPECT_EQ(std::vector<uint8_t>(f.data, f.data + f.fsize), chunk);
         offset += a.size;
         if (offset >= MediaPlayCtrl::kAudioStagingWrap) offset = 0;
@@ -234,5 +234,5 @@ TEST_F(Sinks, OpenAndCloseMakeTheOutputForgetItsFrame) {
     EXPECT_EQ(m_player.LastFrame(), 0u);
     // The staging area stays the one taken at the first open.
     Show(0);
-    EXPECT_EQ(m_owner.shown.back().frame.data, m_owner.VideoArea() + 100);
+    EXPECT_EQ(+m_owner.shown.back().frame.data, m_owner.VideoArea() + 100);
 }

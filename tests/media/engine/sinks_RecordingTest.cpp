@@ -16,6 +16,7 @@
 #include "platform/base/VirtualClock.h"
 #include "platform/sound/SoundDevice.h"
 #include "sinks_Fakes.h"
+#include "sinks_GlobalRenderer.h"
 #include "support/SimFixtures.h"
 
 using namespace sinkstest;
@@ -90,23 +91,24 @@ TEST(SinksRecording, PlayedFileCarriesItsTimeAndGpsStates) {
     player.CloseAll();
 
     std::map<uint32_t, Shown> firstShown;
-    for (const Shown& s : owner.shown) firstShown.emplace(s.frame.frameNumber, s);
+    for (const Shown& s : owner.shown) firstShown.emplace(+s.frame.frameNumber, s);
     ASSERT_EQ(firstShown.size(), frames);
     std::vector<uint32_t> sizes;
     for (const testsupport::Json& c : m["chunks"].array())
         if (c["kind"].string() == "00db" || c["kind"].string() == "00dc") sizes.push_back(uint32_t(c["size"].integer()));
     for (const auto& [n, s] : firstShown) {
         SCOPED_TRACE(testing::Message() << "frame " << n);
-        EXPECT_EQ(s.frame.fsize, sizes.at(n));
+        EXPECT_EQ(+s.frame.fsize, sizes.at(n));
         EXPECT_EQ(s.bytes.size(), sizes.at(n));
-        EXPECT_EQ(s.frame.time, startTime + uint64_t(n) * uint64_t(m["microseconds_per_frame"].integer()) / 1000000);
+        EXPECT_EQ(+s.frame.time, startTime + uint64_t(n) * uint64_t(m["microseconds_per_frame"].integer()) / 1000000);
         const uint32_t state = n == 0 ? kGpsValid : n < noFixFrame ? kGpsNoChange : kGpsNoPosition;
-        EXPECT_EQ(s.frame.gpsState, state);
+        EXPECT_EQ(+s.frame.gpsState, state);
         if (n == 0) {
-            EXPECT_NEAR(s.frame.latitude, Degrees(gps[0]["lat"]), 1e-9);
-            EXPECT_NEAR(s.frame.longitude, Degrees(gps[0]["lon"]), 1e-9);
+            EXPECT_NEAR(+s.frame.latitude, Degrees(gps[0]["lat"]), 1e-9);
+            EXPECT_NEAR(+s.frame.longitude, Degrees(gps[0]["lon"]), 1e-9);
         }
     }
     EXPECT_GT(renderer.chunks, 0);
+    CloseGlobalRenderer();
     platform::UseNullSound(nullptr);
 }

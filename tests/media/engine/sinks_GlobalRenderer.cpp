@@ -1,0 +1,5 @@
+#include "sinks_GlobalRenderer.h"
+
+#include "media/audio/CAudioRender.h"
+
+void CloseGlobalRenderer() { TheAudioRender().Close(); }
