@@ -231,3 +231,19 @@ TEST_F(GSensorWindow, NarrowTileIsDrawnOnce) {
     EXPECT_EQ(At(12, top + 2), kBackground);
     EXPECT_EQ(At(40, top + 2), kBackground);
 }
+
+TEST_F(GSensorWindow, DenseSpikesLandThreePixelsPerSampleFromTheCursor) {
+    Open();
+    // Sample 60 at +8 g and sample 30 at -8 g, the rest 0.
+    Feed(Samples(200, [](int i) {
+        return std::array<int16_t, 3>{static_cast<int16_t>(i == 60 ? 512 : i == 30 ? -512 : 0), 0, 0};
+    }));
+    dlg->SetPlayPosition(150, 500);  // segment 49: sample 49 at x 150
+    platform::headless::Pump();
+    const int y0 = ZeroLine();
+    const int forward = 150 + 3 * (60 - 49), backward = 150 - 3 * (49 - 30);
+    EXPECT_EQ(At(forward, y0 - 8), kRed);
+    for (int x : {forward - 3, forward + 3}) EXPECT_NE(At(x, y0 - 8), kRed) << x;
+    EXPECT_EQ(At(backward, y0 + 8), kRed);
+    for (int x : {backward - 3, backward + 3}) EXPECT_NE(At(x, y0 + 8), kRed) << x;
+}

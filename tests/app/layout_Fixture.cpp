@@ -1,5 +1,11 @@
 #include "layout_Fixture.h"
 
+namespace platform {
+void PrintTo(const CRect& r, std::ostream* os) {
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+}  // namespace platform
+
 namespace layouttest {
 
 namespace {
@@ -18,12 +24,14 @@ const char* StandInClass() {
 
 constexpr int kButtonIds[] = {1011, 1015, 32786, 1001, 1002, 1095, 1096, 1004, 1003, 1014, 1136};
 
-HWND MakeChild(HWND parent, int id) {
-    return CreateWindowEx(0, StandInClass(), "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
-                          reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
-}
+HWND MakeChild(HWND parent, int id) { return MakeStandIn(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent, id); }
 
 }  // namespace
+
+HWND MakeStandIn(DWORD style, int x, int y, int width, int height, HWND parent, int id) {
+    return CreateWindowEx(0, StandInClass(), "", style, x, y, width, height, parent,
+                          reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
+}
 
 CRect Placed(HWND window) {
     RECT r;
@@ -43,8 +51,7 @@ LayoutTest::~LayoutTest() { SetScreenSize(1280, 1024); }
 void LayoutTest::Start(int screenWidth, int screenHeight, int mode) {
     SetScreenSize(screenWidth, screenHeight);
     owner.mode = mode;
-    controls.body = CreateWindowEx(0, StandInClass(), "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
-                                   nullptr, nullptr);
+    controls.body = MakeStandIn(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr);
     controls.view = MakeChild(controls.body, 1078);
     controls.grid = MakeChild(controls.body, 1033);
     controls.list = MakeChild(controls.body, 1034);
@@ -61,13 +68,11 @@ void LayoutTest::Start(int screenWidth, int screenHeight, int mode) {
 }
 
 HWND LayoutTest::MakeChildPopOut(int width, int height) {
-    return CreateWindowEx(0, StandInClass(), "", WS_CHILD, 0, 0, width, height, controls.body, nullptr, nullptr,
-                          nullptr);
+    return MakeStandIn(WS_CHILD, 0, 0, width, height, controls.body);
 }
 
 HWND LayoutTest::MakeFloatingPopOut(int x, int y, int width, int height) {
-    return CreateWindowEx(0, StandInClass(), "", WS_POPUP | WS_CAPTION | WS_THICKFRAME, x, y, width, height,
-                          nullptr, nullptr, nullptr, nullptr);
+    return MakeStandIn(WS_POPUP | WS_CAPTION | WS_THICKFRAME, x, y, width, height, nullptr);
 }
 
 void LayoutTest::OpenGSensor(HWND window) {

@@ -6,11 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <vector>
 
 #include "app/Layout.h"
 #include "app/SkinGeometry.h"
 #include "platform/gui/headless/Headless.h"
+
+namespace platform {
+// Readable rectangles in failure messages.
+void PrintTo(const CRect& r, std::ostream* os);
+}  // namespace platform
 
 namespace layouttest {
 
@@ -48,6 +54,7 @@ CRect Placed(HWND window);
 bool Visible(HWND window);  // its own WS_VISIBLE
 bool TopLevel(HWND window);
 bool Framed(HWND window);   // has a sizing frame
+HWND MakeStandIn(DWORD style, int x, int y, int width, int height, HWND parent, int id = 0);
 
 class LayoutTest : public ::testing::Test {
 protected:

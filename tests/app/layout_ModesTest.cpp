@@ -52,7 +52,9 @@ TEST_P(Modes, PlacesEveryControl) {
     EXPECT_EQ(Placed(controls.list), c.list);
     EXPECT_EQ(Visible(controls.list), c.mode != 0);
     EXPECT_EQ(Visible(controls.grid), c.gridShown);
-    if (c.gridShown) EXPECT_EQ(Placed(controls.grid), c.grid);
+    if (c.gridShown) {
+        EXPECT_EQ(Placed(controls.grid), c.grid);
+    }
     EXPECT_EQ(Placed(controls.progress), c.progress);
     EXPECT_FALSE(Visible(controls.progress));
     EXPECT_EQ(Placed(controls.slider), c.slider);

@@ -11,13 +11,10 @@
 #include <memory>
 
 #include "media/audio/CDSoundCtx.h"
+#include "media/avi/AviFormat.h"
 #include "media/avi/FrameDescriptor.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/sound/SoundBuffer.h"
-
-constexpr uint16_t kWaveFormatPcm = 1;
-constexpr uint16_t kWaveFormatMsAdpcm = 2;
-constexpr uint16_t kWaveFormatImaAdpcm = 17;
 
 class CAudioRender {
 public:

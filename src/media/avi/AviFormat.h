@@ -136,6 +136,7 @@ static_assert(sizeof(AviWaveFormat) == 16);
 constexpr uint32_t kAviIndexFlagKeyFrame = 0x10;
 constexpr uint32_t kAvihHasIndex = 0x10;
 constexpr uint16_t kWaveFormatPcm = 1;
+constexpr uint16_t kWaveFormatMsAdpcm = 2;
 constexpr uint16_t kWaveFormatImaAdpcm = 0x11;
 
 // A recording slot of the card.
