@@ -128,6 +128,7 @@ void CObjLayout::Init(const LayoutControls& controls, HWND mapWindow, HWND gsens
     ComputeButtons();
 
     SetWindowText(controls.body, "KTPlayer");
+    SetToolTips(true);
     Show(controls.grid, m_grid.Enabled());
     Show(controls.list, m_list.Enabled());
 

@@ -8,8 +8,11 @@
 // found by command id among the main window's children) and answers the few
 // things only it knows through LayoutOwner.
 
+#include <string>
+
 #include "app/SkinGeometry.h"
 #include "platform/gui/Afx.h"
+#include "platform/gui/AfxControls.h"
 
 // Control ids the layout engine places.
 namespace layout_id {
@@ -55,11 +58,14 @@ struct LayoutControls {
     HWND slider = nullptr;
     HWND volumeIcon = nullptr;
     HWND volumeSlider = nullptr;
+    CToolTipCtrl* toolTip = nullptr;  // the main window's, created; null: no tips
 };
 
 class LayoutOwner {
 public:
     virtual int ViewSizeMode() const = 0;
+    // The interface language's string of an id; the English text when it has none.
+    virtual std::string LanguageText(int stringId, const char* english) const = 0;
     // Gives the button its bitmap; the button takes the size of one frame.
     virtual void SkinButton(HWND button, int bitmapId) = 0;
     virtual void SetSliderBitmaps(int channelBitmap, int activeBitmap) = 0;
@@ -120,6 +126,8 @@ public:
     void PlaceStatusItems();
     void RefreshWindow();
     void SetRepeatButton(int state);
+    // The button tips again, after a change of interface language.
+    void ReloadToolTips();
     // The pop-out windows as they open (the window) and close (null).
     void SetMapWindow(HWND window) { m_map.Bind(window); }
     void SetGSensorWindow(HWND window) { m_gsensor.Bind(window); }
@@ -154,6 +162,7 @@ private:
     void ComputeSlider();
     void ComputeButtons();
     void PlaceToolbar();
+    void SetToolTips(bool add);
     void DockPass(CObjLayoutBase& item, int& dockState, bool isGSensor);
 
     LayoutOwner& m_owner;

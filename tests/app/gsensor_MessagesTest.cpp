@@ -134,3 +134,13 @@ TEST_F(GSensorWindow, DoubleClickDoesNothing) {
     EXPECT_TRUE(dlg->IsWindowVisible());
     EXPECT_EQ(after, before);
 }
+
+TEST_F(GSensorWindow, ChildControlsGetTheBackgroundColour) {
+    Open();
+    dlg->SetBkColor(RGB(60, 10, 10));
+    HWND label = ::CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 60, 60, 40, 20, dlg->GetSafeHwnd(),
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(label, nullptr);
+    platform::headless::Pump();
+    EXPECT_EQ(platform::headless::Pixel(label, 20, 10), RGB(60, 10, 10));
+}

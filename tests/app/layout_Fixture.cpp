@@ -64,6 +64,9 @@ void LayoutTest::Start(int screenWidth, int screenHeight, int mode) {
         HWND b = MakeChild(controls.body, CObjLayout::ButtonId(i));
         ShowWindow(b, SW_HIDE);
     }
+    tips = std::make_unique<CToolTipCtrl>();
+    tips->Create(CWnd::FromHandle(controls.body));
+    controls.toolTip = tips.get();
     layout.Init(controls, nullptr, nullptr);
 }
 

@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <ostream>
 #include <vector>
+
+#include <string>
 
 #include "app/Layout.h"
 #include "app/SkinGeometry.h"
@@ -33,7 +36,12 @@ public:
     int verticalGrid = 0;
     int playButtonUpdates = 0;
 
+    std::string language = "en";
+
     int ViewSizeMode() const override { return mode; }
+    std::string LanguageText(int stringId, const char* english) const override {
+        return language == "en" ? english : language + ":" + std::to_string(stringId);
+    }
     void SkinButton(HWND button, int bitmapId) override {
         bitmaps[button] = bitmapId;
         SetWindowPos(button, nullptr, 0, 0, kButtonSize, kButtonSize, SWP_NOMOVE | SWP_NOZORDER);
@@ -81,6 +89,7 @@ protected:
     SkinGeometry skin;
     CObjLayout layout;
     LayoutControls controls;
+    std::unique_ptr<CToolTipCtrl> tips;
 };
 
 }  // namespace layouttest
