@@ -16,8 +16,6 @@ constexpr ButtonSkin kMainButtons[] = {
 constexpr int kLayoutButtonBitmaps[] = {189, 198, 196, 195, 177, 178, 179, 202, 203, 204, 224, 224, 246, 256, 257};
 constexpr int kLayoutButtonCount = 15;
 constexpr int kRepeatOnBitmap = 258;
-constexpr int kMphIndex = 7;
-constexpr int kKmhIndex = 8;
 
 constexpr int kAlwaysShown[] = {layout_id::kDelete, layout_id::kUnlock, layout_id::kLarge, layout_id::kMedium,
                                 layout_id::kSmall,  layout_id::kRepair, layout_id::kRotate, layout_id::kRepeat};
@@ -50,7 +48,7 @@ void CObjLayout::ComputeButtons() {
     for (int i = 0; i < kLayoutButtonCount; ++i) {
         HWND button = Button(ButtonId(i));
         if (!button) continue;
-        if (i == kMphIndex || i == kKmhIndex) {
+        if (i == kSkinMphPosition || i == kSkinKmhPosition) {
             // Both speed-unit buttons share one place; only the first moves here.
             const SkinPoint& p = m_skin->layoutButtonPositions[i];
             if (p.x + p.y != m_lastButtonPositionSum) {
