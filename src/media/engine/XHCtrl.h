@@ -67,6 +67,7 @@ public:
     intptr_t SendNotify(uint32_t message, intptr_t value);
 
     // State read by the player interface, the playback engine and the jobs.
+    platform::Clock& EngineClock() const { return m_clock; }
     int CardFlag() const { return m_cardFlag; }
     const std::string& Source() const { return m_source; }
     const std::string& SourceRemainder() const { return m_sourceRemainder; }

@@ -60,7 +60,8 @@ bool CSourceBoxCtx::KmlByGroup() {
 
 bool CSourceBoxCtx::KmlByGpsLog() {
     std::string path;
-    const bool named = m_jobCount > 0 && JobKmlPath(m_jobEntries[0], "Gps_Log.kml", path);
+    // The player interface hands its one record with a count of 0.
+    const bool named = m_jobEntries && JobKmlPath(m_jobEntries[0], "Gps_Log.kml", path);
     ClearJob();
     if (!named) {
         KmlJobTrace("CSourceBoxCtx::KMLByGpsLog - output name refused\n");
