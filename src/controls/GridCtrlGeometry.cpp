@@ -5,6 +5,25 @@
 
 #include "controls/GridCtrl.h"
 
+namespace {
+
+// Adds the sizes of the rows (or columns) from first on until the running
+// extent reaches limit, where it is clipped; returns the last index reached.
+template <class SizeOf>
+int WalkToEdge(int first, int count, int limit, int& extent, SizeOf sizeOf) {
+    int i = first;
+    for (; i < count; ++i) {
+        extent += sizeOf(i);
+        if (extent >= limit) {
+            extent = limit;
+            break;
+        }
+    }
+    return std::min(i, count - 1);
+}
+
+}  // namespace
+
 CCellID CGridCtrl::GetTopleftNonFixedCell(BOOL force) {
     if (m_idTopLeftCell.IsValid() && !force) return m_idTopLeftCell;
     const int hpos = GetScrollPos32(SB_HORZ);
@@ -22,25 +41,9 @@ CCellRange CGridCtrl::GetVisibleNonFixedCellRange(RECT* rect, BOOL force) {
     GetClientRect(&client);
     const CCellID topLeft = GetTopleftNonFixedCell(force);
     int bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            bottom = client.bottom;
-            break;
-        }
-    }
-    const int maxRow = std::min(row, m_nRows - 1);
+    const int maxRow = WalkToEdge(topLeft.row, m_nRows, client.bottom, bottom, [this](int r) { return GetRowHeight(r); });
     int right = GetFixedColumnWidth();
-    int col = topLeft.col;
-    for (; col < m_nCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            right = client.right;
-            break;
-        }
-    }
-    const int maxCol = std::min(col, m_nCols - 1);
+    const int maxCol = WalkToEdge(topLeft.col, m_nCols, client.right, right, [this](int c) { return GetColumnWidth(c); });
     if (rect) *rect = CRect(0, 0, right, bottom);
     return CCellRange(topLeft.row, topLeft.col, maxRow, maxCol);
 }
@@ -50,25 +53,9 @@ CCellRange CGridCtrl::GetVisibleFixedCellRange(RECT* rect, BOOL force) {
     GetClientRect(&client);
     const CCellID topLeft = GetTopleftNonFixedCell(force);
     int bottom = GetFixedRowHeight();
-    int row = topLeft.row;
-    for (; row < m_nRows; ++row) {
-        bottom += GetRowHeight(row);
-        if (bottom >= client.bottom) {
-            bottom = client.bottom;
-            break;
-        }
-    }
-    const int maxRow = std::min(row, m_nRows - 1);
+    const int maxRow = WalkToEdge(topLeft.row, m_nRows, client.bottom, bottom, [this](int r) { return GetRowHeight(r); });
     int right = 0;
-    int col = 0;
-    for (; col < m_nFixedCols; ++col) {
-        right += GetColumnWidth(col);
-        if (right >= client.right) {
-            right = client.right;
-            break;
-        }
-    }
-    const int maxCol = std::min(col, m_nFixedCols - 1);
+    const int maxCol = WalkToEdge(0, m_nFixedCols, client.right, right, [this](int c) { return GetColumnWidth(c); });
     if (rect) *rect = CRect(0, 0, right, bottom);
     return CCellRange(topLeft.row, 0, maxRow, maxCol);
 }
