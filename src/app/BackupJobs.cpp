@@ -1,6 +1,9 @@
 #include "app/BackupJobs.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "card/Utf16Text.h"
 
 namespace {
 
@@ -10,31 +13,11 @@ constexpr size_t kNameCapacity = sizeof(GroupJobEntry::outputName) / sizeof(char
 // UTF-8 into the zero-terminated UTF-16 field, cut at a whole character
 // when it does not fit; broken sequences become U+FFFD.
 void SetOutputName(GroupJobEntry& entry, const std::string& text) {
-    size_t out = 0;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int extra = lead < 0x80 ? 0 : (lead >> 5) == 6 ? 1 : (lead >> 4) == 14 ? 2 : (lead >> 3) == 30 ? 3 : -1;
-        uint32_t code = extra <= 0 ? (extra == 0 ? lead : 0xFFFD) : lead & (0x3F >> extra);
-        size_t used = 1;
-        for (int k = 0; k < extra; ++k, ++used) {
-            const size_t at = i + 1 + static_cast<size_t>(k);
-            if (at >= text.size() || (static_cast<unsigned char>(text[at]) >> 6) != 2) {
-                code = 0xFFFD;
-                break;
-            }
-            code = (code << 6) | (static_cast<unsigned char>(text[at]) & 0x3F);
-        }
-        if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) code = 0xFFFD;
-        const size_t units = code >= 0x10000 ? 2 : 1;
-        if (out + units >= kNameCapacity) break;
-        if (units == 2) {
-            entry.outputName[out++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            entry.outputName[out++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            entry.outputName[out++] = static_cast<char16_t>(code);
-        }
-        i += used;
-    }
+    const std::u16string name = Utf8ToUtf16(text);
+    size_t out = std::min(name.size(), kNameCapacity - 1);
+    // Never keep the first half of a surrogate pair without its second.
+    if (out > 0 && out < name.size() && name[out - 1] >= 0xD800 && name[out - 1] < 0xDC00) --out;
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(out), entry.outputName);
     entry.outputName[out] = 0;
 }
 
