@@ -15,14 +15,14 @@ using namespace platform;
 
 namespace {
 
-struct Catalogued {
+struct Expected {
     unsigned id;
     int width;
     int height;
     int frames;  // side by side: 4 for buttons, 8 for the row images
 };
 
-constexpr Catalogued kBitmaps[] = {
+constexpr Expected kBitmaps[] = {
     {148, 800, 600, 1},  {149, 180, 24, 4},   {151, 184, 18, 4},   {152, 180, 24, 4},   {153, 180, 24, 4},
     {154, 180, 24, 4},   {155, 104, 18, 4},   {159, 180, 24, 4},   {160, 180, 24, 4},   {161, 180, 24, 4},
     {162, 180, 24, 4},   {165, 128, 16, 8},   {177, 96, 16, 4},    {178, 96, 16, 4},    {179, 96, 16, 4},
@@ -82,8 +82,8 @@ constexpr int kTopRow = 10;
 
 }  // namespace
 
-TEST_F(Images, EveryCataloguedBitmapLoadsAtItsSize) {
-    for (const Catalogued& c : kBitmaps) {
+TEST_F(Images, EveryBitmapLoadsAtItsSize) {
+    for (const Expected& c : kBitmaps) {
         const Image& img = Load(c.id);
         EXPECT_EQ(img.width, c.width) << "bitmap " << c.id;
         EXPECT_EQ(img.height, c.height) << "bitmap " << c.id;
@@ -92,7 +92,7 @@ TEST_F(Images, EveryCataloguedBitmapLoadsAtItsSize) {
 }
 
 TEST_F(Images, ResourcesAreBmpFilesTheFileReaderAccepts) {
-    for (const Catalogued& c : kBitmaps) {
+    for (const Expected& c : kBitmaps) {
         const uint8_t* data = nullptr;
         size_t size = 0;
         ASSERT_TRUE(FindResourceBytes(RT_BITMAP, c.id, &data, &size)) << c.id;
@@ -104,7 +104,7 @@ TEST_F(Images, ResourcesAreBmpFilesTheFileReaderAccepts) {
 }
 
 TEST_F(Images, ButtonStatesAreFourDistinctFramesAndDisabledIsDimmer) {
-    for (const Catalogued& c : kBitmaps) {
+    for (const Expected& c : kBitmaps) {
         if (c.frames != 4) continue;
         const Image& img = Load(c.id);
         const int w = img.width / 4;
