@@ -1,4 +1,4 @@
-#include "platform/gui/IniDocument.h"
+#include "platform/config/IniDocument.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Profile.h"
+#include "platform/config/Profile.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/base/Trace.h"
-#include "platform/gui/IniDocument.h"
+#include "platform/config/IniDocument.h"
 
 XH_TRACE_ROUTINE(ProfileTrace, "profile")
 

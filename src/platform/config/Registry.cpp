@@ -1,4 +1,4 @@
-#include "platform/gui/Registry.h"
+#include "platform/config/Registry.h"
 
 #include <cstring>
 #include <fstream>
@@ -9,8 +9,8 @@
 
 #include "platform/base/Trace.h"
 #include "platform/base/UserFolders.h"
-#include "platform/gui/IniDocument.h"
-#include "platform/gui/RegistryStore.h"
+#include "platform/config/IniDocument.h"
+#include "platform/config/RegistryStore.h"
 
 XH_TRACE_ROUTINE(RegistryTrace, "registry")
 

@@ -1,9 +1,9 @@
-#include "platform/gui/RegistryStore.h"
+#include "platform/config/RegistryStore.h"
 
 #include <cstdio>
 
-#include "platform/gui/IniDocument.h"
-#include "platform/gui/Registry.h"
+#include "platform/config/IniDocument.h"
+#include "platform/config/Registry.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/gui/Profile.h"
+#include "platform/config/Profile.h"
 #include "support/TestSupport.h"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/gui/Registry.h"
+#include "platform/config/Registry.h"
 #include "support/TestSupport.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/controls/AfxControls.h"
 
 #include <map>
 #include <memory>

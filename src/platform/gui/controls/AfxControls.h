@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/gui/AfxGdi.h"
-#include "platform/gui/Controls.h"
-#include "platform/gui/Menu.h"
-#include "platform/gui/Wnd.h"
+#include "platform/gui/core/AfxGdi.h"
+#include "platform/gui/controls/Controls.h"
+#include "platform/gui/controls/Menu.h"
+#include "platform/gui/core/Wnd.h"
 
 namespace platform {
 

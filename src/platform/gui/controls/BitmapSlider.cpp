@@ -1,9 +1,9 @@
-#include "platform/gui/BitmapSlider.h"
+#include "platform/gui/controls/BitmapSlider.h"
 
 #include <algorithm>
 
-#include "platform/gui/AfxGdi.h"
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/core/AfxGdi.h"
+#include "platform/gui/core/Bitmap.h"
 
 namespace platform {
 

@@ -13,7 +13,7 @@
 // Both messages are posted: WPARAM the control id, LPARAM the position.
 // A disabled slider takes no input.
 
-#include "platform/gui/Wnd.h"
+#include "platform/gui/core/Wnd.h"
 
 namespace platform {
 

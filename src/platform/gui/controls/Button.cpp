@@ -1,10 +1,10 @@
-#include "platform/gui/Button.h"
+#include "platform/gui/controls/Button.h"
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/DialogKeys.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/core/DialogKeys.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

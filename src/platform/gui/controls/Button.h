@@ -4,8 +4,8 @@
 // Clicks (mouse, space bar, BM_CLICK) send BN_CLICKED to the parent; auto
 // check boxes and auto radio buttons change their own state first.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,14 +1,14 @@
-#include "platform/gui/ComboBox.h"
+#include "platform/gui/controls/ComboBox.h"
 
 #include <algorithm>
 #include <cctype>
 #include <vector>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/IniDocument.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/config/IniDocument.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

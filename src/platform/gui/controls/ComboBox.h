@@ -5,8 +5,8 @@
 // window. The window keeps the height of its selection field; the height it
 // is given becomes the height of the dropped list.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

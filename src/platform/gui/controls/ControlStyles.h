@@ -2,7 +2,7 @@
 // Styles of dialogs and of the standard controls, with the values of the
 // classic Windows API (dialog templates store them as numbers).
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

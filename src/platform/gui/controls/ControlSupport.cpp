@@ -1,6 +1,6 @@
-#include "platform/gui/ControlSupport.h"
+#include "platform/gui/controls/ControlSupport.h"
 
-#include "platform/gui/Input.h"
+#include "platform/gui/core/Input.h"
 
 namespace platform::controls {
 
@@ -40,7 +40,7 @@ void RegisterControlClass(const char* name, WNDPROC proc, UINT classStyle, int b
 
 }  // namespace platform::controls
 
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform::controls {
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "platform/gui/Gdi.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Text.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Text.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform::controls {
 

@@ -1,15 +1,15 @@
-#include "platform/gui/Controls.h"
+#include "platform/gui/controls/Controls.h"
 
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/DateTimePicker.h"
-#include "platform/gui/Edit.h"
-#include "platform/gui/Header.h"
-#include "platform/gui/ListView.h"
-#include "platform/gui/Progress.h"
-#include "platform/gui/ScrollBarControl.h"
-#include "platform/gui/Static.h"
-#include "platform/gui/ToolTip.h"
-#include "platform/gui/Trackbar.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/controls/DateTimePicker.h"
+#include "platform/gui/controls/Edit.h"
+#include "platform/gui/controls/Header.h"
+#include "platform/gui/controls/ListView.h"
+#include "platform/gui/controls/Progress.h"
+#include "platform/gui/controls/ScrollBarControl.h"
+#include "platform/gui/controls/Static.h"
+#include "platform/gui/controls/ToolTip.h"
+#include "platform/gui/controls/Trackbar.h"
 
 namespace platform {
 

@@ -2,18 +2,18 @@
 // The standard controls of the layer, registered once before any of them is
 // made (dialogs do it themselves).
 
-#include "platform/gui/Button.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/DateTimePicker.h"
-#include "platform/gui/Edit.h"
-#include "platform/gui/Header.h"
-#include "platform/gui/ListView.h"
-#include "platform/gui/Progress.h"
-#include "platform/gui/ScrollBarControl.h"
-#include "platform/gui/Static.h"
-#include "platform/gui/ToolTip.h"
-#include "platform/gui/Trackbar.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/controls/DateTimePicker.h"
+#include "platform/gui/controls/Edit.h"
+#include "platform/gui/controls/Header.h"
+#include "platform/gui/controls/ListView.h"
+#include "platform/gui/controls/Progress.h"
+#include "platform/gui/controls/ScrollBarControl.h"
+#include "platform/gui/controls/Static.h"
+#include "platform/gui/controls/ToolTip.h"
+#include "platform/gui/controls/Trackbar.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

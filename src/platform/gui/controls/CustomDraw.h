@@ -2,8 +2,8 @@
 // Custom drawing (NM_CUSTOMDRAW): the stages a control reports while it
 // paints and the answers that ask for more.
 
-#include "platform/gui/Messages.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

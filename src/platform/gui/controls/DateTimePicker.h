@@ -4,9 +4,9 @@
 // change the day (the hour with DTS_TIMEFORMAT) and report DTN_DATETIMECHANGE.
 // There is no drop-down calendar.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

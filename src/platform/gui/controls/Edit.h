@@ -4,8 +4,8 @@
 // password edit shows its mask character and never gives its text to the
 // clipboard (copy and cut do nothing).
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

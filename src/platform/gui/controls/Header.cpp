@@ -1,12 +1,12 @@
-#include "platform/gui/Header.h"
+#include "platform/gui/controls/Header.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

@@ -4,9 +4,9 @@
 // the top of a rectangle; dividers can be dragged to resize items. Its
 // notifications go to its parent (the list) as WM_NOTIFY.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,13 +1,13 @@
-#include "platform/gui/ListView.h"
+#include "platform/gui/controls/ListView.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/Header.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/controls/Header.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

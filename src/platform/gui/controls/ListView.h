@@ -7,11 +7,11 @@
 // NM_DBLCLK, NM_RCLICK, NM_CUSTOMDRAW, LVN_KEYDOWN, LVN_COLUMNCLICK) go to
 // the parent as WM_NOTIFY with the list's control id.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/CustomDraw.h"
-#include "platform/gui/ImageList.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/controls/CustomDraw.h"
+#include "platform/gui/core/ImageList.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

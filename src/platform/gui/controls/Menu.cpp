@@ -1,13 +1,13 @@
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/MenuModel.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/controls/MenuModel.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 
 namespace platform::menus {
 

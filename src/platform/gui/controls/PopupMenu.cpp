@@ -3,12 +3,12 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Menu.h"
-#include "platform/gui/MenuModel.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/controls/Menu.h"
+#include "platform/gui/controls/MenuModel.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

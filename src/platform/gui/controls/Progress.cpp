@@ -1,10 +1,10 @@
-#include "platform/gui/Progress.h"
+#include "platform/gui/controls/Progress.h"
 
 #include <algorithm>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

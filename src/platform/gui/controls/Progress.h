@@ -2,8 +2,8 @@
 // The progress bar class "msctls_progress32": range, position, step, bar and
 // background colours.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

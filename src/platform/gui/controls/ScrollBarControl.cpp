@@ -1,11 +1,11 @@
-#include "platform/gui/ScrollBarControl.h"
+#include "platform/gui/controls/ScrollBarControl.h"
 
 #include <algorithm>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

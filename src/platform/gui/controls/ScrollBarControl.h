@@ -4,8 +4,8 @@
 // thumb send WM_HSCROLL (WM_VSCROLL with SBS_VERT) to the parent with the
 // bar as lParam, ending each action with SB_ENDSCROLL.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

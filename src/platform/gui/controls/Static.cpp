@@ -1,11 +1,11 @@
-#include "platform/gui/Static.h"
+#include "platform/gui/controls/Static.h"
 
 #include <cstdlib>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

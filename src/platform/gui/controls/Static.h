@@ -4,8 +4,8 @@
 // under them unless they have SS_NOTIFY, which reports STN_CLICKED and
 // STN_DBLCLK to the parent.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

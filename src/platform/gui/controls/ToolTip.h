@@ -6,9 +6,9 @@
 // it hides on a button press, when the pointer leaves the tool, or after the
 // auto-pop delay. (TTF_SUBCLASS is accepted but the relay is still needed.)
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

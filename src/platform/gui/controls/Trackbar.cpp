@@ -1,12 +1,12 @@
-#include "platform/gui/Trackbar.h"
+#include "platform/gui/controls/Trackbar.h"
 
 #include <algorithm>
 
-#include "platform/gui/ControlSupport.h"
-#include "platform/gui/CustomDraw.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/ControlSupport.h"
+#include "platform/gui/controls/CustomDraw.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

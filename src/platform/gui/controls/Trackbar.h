@@ -4,8 +4,8 @@
 // WM_HSCROLL (WM_VSCROLL with TBS_VERT) with a TB_ code and the slider as
 // lParam; each paint is announced with NM_CUSTOMDRAW.
 
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

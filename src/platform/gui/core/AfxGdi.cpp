@@ -1,4 +1,4 @@
-#include "platform/gui/AfxGdi.h"
+#include "platform/gui/core/AfxGdi.h"
 
 #include <cmath>
 #include <cstring>
@@ -6,9 +6,9 @@
 #include <mutex>
 #include <typeindex>
 
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/Wnd.h"
+#include "platform/gui/core/DeviceContext.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/Wnd.h"
 
 namespace platform {
 

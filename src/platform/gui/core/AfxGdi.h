@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "platform/gui/AfxTypes.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/ImageList.h"
-#include "platform/gui/Text.h"
+#include "platform/gui/core/AfxTypes.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/ImageList.h"
+#include "platform/gui/core/Text.h"
 
 namespace platform {
 

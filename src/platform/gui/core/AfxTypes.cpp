@@ -1,4 +1,4 @@
-#include "platform/gui/AfxTypes.h"
+#include "platform/gui/core/AfxTypes.h"
 
 #include <algorithm>
 

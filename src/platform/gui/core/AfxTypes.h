@@ -1,7 +1,7 @@
 #pragma once
 // The framework's value classes: CPoint, CSize, CRect on the plain records.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

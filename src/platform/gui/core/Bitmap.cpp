@@ -1,6 +1,6 @@
 // BMP files and compiled-in resources.
 
-#include "platform/gui/Bitmap.h"
+#include "platform/gui/core/Bitmap.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,8 +8,8 @@
 #include <map>
 #include <mutex>
 
-#include "platform/gui/GdiObjects.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/GdiObjects.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform {
 

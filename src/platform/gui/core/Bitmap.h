@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Image.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

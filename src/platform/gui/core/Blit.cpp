@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Raster.h"
+#include "platform/gui/core/DeviceContext.h"
+#include "platform/gui/core/Raster.h"
 
 namespace platform {
 

@@ -4,14 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/Text.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/Text.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

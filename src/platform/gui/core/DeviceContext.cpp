@@ -1,13 +1,13 @@
-#include "platform/gui/DeviceContext.h"
+#include "platform/gui/core/DeviceContext.h"
 
 #include <atomic>
 #include <unordered_map>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Raster.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Raster.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/gui/GdiObjects.h"
+#include "platform/gui/core/GdiObjects.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/gui/DialogKeys.h"
+#include "platform/gui/core/DialogKeys.h"
 
 #include <vector>
 
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform {
 

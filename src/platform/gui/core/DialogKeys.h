@@ -5,7 +5,7 @@
 // sends IDOK, Escape sends IDCANCEL, unless the focused control claims the
 // key through WM_GETDLGCODE.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

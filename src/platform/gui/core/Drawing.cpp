@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Raster.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/core/DeviceContext.h"
+#include "platform/gui/core/Raster.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

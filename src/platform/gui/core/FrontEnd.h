@@ -4,7 +4,7 @@
 // each top-level window. Without a front end nothing is shown and the layer
 // still works (the headless behaviour).
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

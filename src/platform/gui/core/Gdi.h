@@ -7,7 +7,7 @@
 // origin. Every drawing call is clipped to the DC's clip region, which for a
 // window DC is also limited to the part of the window that can be seen.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

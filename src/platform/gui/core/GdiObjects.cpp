@@ -1,11 +1,11 @@
-#include "platform/gui/GdiObjects.h"
+#include "platform/gui/core/GdiObjects.h"
 
 #include <atomic>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

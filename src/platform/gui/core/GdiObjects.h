@@ -5,10 +5,10 @@
 
 #include <memory>
 
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Image.h"
-#include "platform/gui/Region.h"
-#include "platform/gui/Text.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/core/Region.h"
+#include "platform/gui/core/Text.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Image.h"
+#include "platform/gui/core/Image.h"
 
 #include <cairo.h>
 
@@ -6,8 +6,8 @@
 #include <atomic>
 #include <cstring>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/ImageList.h"
+#include "platform/gui/core/ImageList.h"
 
 #include <atomic>
 #include <map>
@@ -6,8 +6,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/DeviceContext.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/core/DeviceContext.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // Image lists: equal-sized images in one strip, with an optional mask, drawn
 // by index.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

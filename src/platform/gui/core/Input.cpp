@@ -1,17 +1,17 @@
 // Focus, capture, key state, cursors, and raw input turned into messages.
 
-#include "platform/gui/Input.h"
+#include "platform/gui/core/Input.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/Window.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/Window.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

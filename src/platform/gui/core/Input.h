@@ -3,8 +3,8 @@
 // the entry points through which a front end feeds input into the layer.
 // Input is turned into messages here, so every front end behaves alike.
 
-#include "platform/gui/Messages.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/MessageQueue.h"
+#include "platform/gui/core/MessageQueue.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,10 +6,10 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

@@ -10,7 +10,7 @@
 
 #include "platform/base/Clock.h"
 #include "platform/base/Event.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // Window message numbers and the codes and records that travel with them.
 // The numbers are those of the classic Windows API.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/gui/Paint.h"
+#include "platform/gui/core/Paint.h"
 
-#include "platform/gui/Gdi.h"
-#include "platform/gui/GdiObjects.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/GdiObjects.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

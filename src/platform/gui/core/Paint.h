@@ -6,7 +6,7 @@
 // when asked and validates. A window that lacks WS_CLIPCHILDREN paints under
 // its children, so invalidating it invalidates the children it covers too.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

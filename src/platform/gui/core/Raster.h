@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "platform/gui/Image.h"
-#include "platform/gui/Region.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/core/Region.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/gui/Region.h"
+#include "platform/gui/core/Region.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/gui/Gdi.h"
+#include "platform/gui/core/Gdi.h"
 
 namespace platform {
 

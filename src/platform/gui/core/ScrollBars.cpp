@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <mutex>
 
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 namespace detail {

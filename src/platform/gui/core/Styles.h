@@ -2,7 +2,7 @@
 // Window styles, class styles, positioning and redraw flags, system metrics
 // and system colours, with the values of the classic Windows API.
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,14 +1,14 @@
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/core/SystemInfo.h"
 
 #include <atomic>
 #include <cstring>
 #include <algorithm>
 #include <mutex>
 
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform {
 

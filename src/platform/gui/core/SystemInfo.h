@@ -3,8 +3,8 @@
 // size (settable, so tests can play a 1024 x 768 or a 1280 x 1024 screen)
 // and the few system parameters the windows read.
 
-#include "platform/gui/Text.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/Text.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

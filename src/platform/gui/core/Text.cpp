@@ -1,7 +1,7 @@
 // Fonts and text through Pango: layout and glyphs by Pango, written into
 // the layer's images by coverage so clipping and the DC's colours apply.
 
-#include "platform/gui/Text.h"
+#include "platform/gui/core/Text.h"
 
 #include <pango/pangocairo.h>
 #include <strings.h>
@@ -12,8 +12,8 @@
 #include <map>
 #include <vector>
 
-#include "platform/gui/DeviceContext.h"
-#include "platform/gui/Raster.h"
+#include "platform/gui/core/DeviceContext.h"
+#include "platform/gui/core/Raster.h"
 
 namespace platform {
 

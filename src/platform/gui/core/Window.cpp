@@ -5,10 +5,10 @@
 #include <functional>
 #include <unordered_map>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 namespace detail {

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "platform/gui/Messages.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/gui/GdiObjects.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/GdiObjects.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

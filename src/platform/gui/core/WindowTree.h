@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Image.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Region.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Region.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Wnd.h"
+#include "platform/gui/core/Wnd.h"
 
 #include <cstdio>
 #include <map>
@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/gui/AfxGdi.h"
-#include "platform/gui/DialogKeys.h"
-#include "platform/gui/WindowTree.h"
+#include "platform/gui/core/AfxGdi.h"
+#include "platform/gui/core/DialogKeys.h"
+#include "platform/gui/core/WindowTree.h"
 
 namespace platform {
 

@@ -15,14 +15,14 @@
 #include <string>
 #include <typeinfo>
 
-#include "platform/gui/AfxTypes.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/AfxTypes.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/gui/AfxGdi.h"
-#include "platform/gui/DialogKeys.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/Wnd.h"
+#include "platform/gui/core/AfxGdi.h"
+#include "platform/gui/core/DialogKeys.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/Wnd.h"
 
 namespace platform {
 

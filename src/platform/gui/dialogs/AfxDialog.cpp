@@ -1,7 +1,7 @@
-#include "platform/gui/AfxDialog.h"
+#include "platform/gui/dialogs/AfxDialog.h"
 
-#include "platform/gui/Button.h"
-#include "platform/gui/MessageQueue.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/core/MessageQueue.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/gui/Dialog.h"
-#include "platform/gui/Wnd.h"
+#include "platform/gui/dialogs/Dialog.h"
+#include "platform/gui/core/Wnd.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Choosers.h"
+#include "platform/gui/dialogs/Choosers.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,24 +1,24 @@
-#include "platform/gui/Dialog.h"
+#include "platform/gui/dialogs/Dialog.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "platform/base/Trace.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/Controls.h"
-#include "platform/gui/DialogKeys.h"
-#include "platform/gui/DialogTemplate.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/Text.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/controls/Controls.h"
+#include "platform/gui/core/DialogKeys.h"
+#include "platform/gui/dialogs/DialogTemplate.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/Text.h"
+#include "platform/gui/core/Window.h"
 
 XH_TRACE_ROUTINE(DialogTrace, "dialog")
 

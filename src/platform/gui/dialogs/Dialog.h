@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/gui/DialogTemplate.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/dialogs/DialogTemplate.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

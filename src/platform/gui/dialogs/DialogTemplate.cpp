@@ -1,8 +1,8 @@
-#include "platform/gui/DialogTemplate.h"
+#include "platform/gui/dialogs/DialogTemplate.h"
 
 #include <cstring>
 
-#include "platform/gui/ControlStyles.h"
+#include "platform/gui/controls/ControlStyles.h"
 
 namespace platform {
 

@@ -1,19 +1,19 @@
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
 
 #include "platform/base/Trace.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/Dialog.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Static.h"
-#include "platform/gui/Text.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/dialogs/Dialog.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/controls/Static.h"
+#include "platform/gui/core/Text.h"
+#include "platform/gui/core/Window.h"
 
 XH_TRACE_ROUTINE(MessageBoxTrace, "msgbox")
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Clipboard.h"
+#include "platform/gui/shell/Clipboard.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "platform/gui/Shell.h"
+#include "platform/gui/shell/Shell.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "platform/base/Trace.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/Window.h"
 
 extern char** environ;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -1,8 +1,8 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/AfxControls.h"
-#include "platform/gui/AfxDialog.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/controls/AfxControls.h"
+#include "platform/gui/dialogs/AfxDialog.h"
+#include "platform/gui/dialogs/DialogResources.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -1,8 +1,8 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/BitmapSlider.h"
-#include "platform/gui/Input.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/BitmapSlider.h"
+#include "platform/gui/core/Input.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -1,8 +1,8 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Button.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/SystemInfo.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

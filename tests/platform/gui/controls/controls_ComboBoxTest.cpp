@@ -1,7 +1,7 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/Input.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/core/Input.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -1,10 +1,10 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Dialog.h"
-#include "platform/gui/DialogResources.h"
-#include "platform/gui/DialogTemplate.h"
-#include "platform/gui/Edit.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/dialogs/Dialog.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/dialogs/DialogTemplate.h"
+#include "platform/gui/controls/Edit.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -1,8 +1,8 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Clipboard.h"
-#include "platform/gui/Edit.h"
-#include "platform/gui/Input.h"
+#include "platform/gui/shell/Clipboard.h"
+#include "platform/gui/controls/Edit.h"
+#include "platform/gui/core/Input.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

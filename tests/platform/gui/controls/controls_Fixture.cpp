@@ -3,9 +3,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/gui/Input.h"
-#include "platform/gui/ListView.h"
-#include "platform/gui/Styles.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/controls/ListView.h"
+#include "platform/gui/core/Styles.h"
 
 namespace controltest {
 

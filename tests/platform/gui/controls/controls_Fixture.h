@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Controls.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Paint.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/controls/Controls.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Paint.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Window.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace controltest {

@@ -1,8 +1,8 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Header.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/ListView.h"
+#include "platform/gui/controls/Header.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/controls/ListView.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -1,9 +1,9 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Button.h"
-#include "platform/gui/Dialog.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/Dialog.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -5,8 +5,8 @@
 #include <sys/stat.h>
 #include <thread>
 
-#include "platform/gui/Choosers.h"
-#include "platform/gui/Shell.h"
+#include "platform/gui/dialogs/Choosers.h"
+#include "platform/gui/shell/Shell.h"
 #include "support/TestSupport.h"
 
 using namespace controltest;

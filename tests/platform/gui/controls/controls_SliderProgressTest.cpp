@@ -1,12 +1,12 @@
 #include "controls_Fixture.h"
 
-#include "platform/gui/Input.h"
-#include "platform/gui/DateTimePicker.h"
-#include "platform/gui/Progress.h"
-#include "platform/gui/ScrollBarControl.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/ToolTip.h"
-#include "platform/gui/Trackbar.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/controls/DateTimePicker.h"
+#include "platform/gui/controls/Progress.h"
+#include "platform/gui/controls/ScrollBarControl.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/controls/ToolTip.h"
+#include "platform/gui/controls/Trackbar.h"
 
 using namespace controltest;
 namespace hl = platform::headless;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace guitest {

@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/DialogResources.h"
-#include "platform/gui/DialogTemplate.h"
-#include "platform/gui/Menu.h"
-#include "platform/gui/Styles.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/dialogs/DialogTemplate.h"
+#include "platform/gui/controls/Menu.h"
+#include "platform/gui/core/Styles.h"
 #include "support/TestSupport.h"
 
 using namespace platform;
@@ -29,8 +29,8 @@ Compiled Compile(const std::string& text) {
     const std::filesystem::path root = testsupport::SourceRoot();
     const testsupport::CommandResult r = testsupport::Run(
         {"python3", (root / "tools/rc-compile/rc-compile").string(), "--constants",
-         (root / "src/platform/gui/Styles.h").string(), "--constants",
-         (root / "src/platform/gui/ControlStyles.h").string(), "--binary", bin, src});
+         (root / "src/platform/gui/core/Styles.h").string(), "--constants",
+         (root / "src/platform/gui/controls/ControlStyles.h").string(), "--binary", bin, src});
     Compiled c{r.exitCode, r.output, {}};
     if (r.exitCode == 0) c.bytes = testsupport::ReadFile(bin);
     return c;

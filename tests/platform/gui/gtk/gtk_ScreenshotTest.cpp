@@ -9,15 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Controls.h"
-#include "platform/gui/Dialog.h"
-#include "platform/gui/DialogResources.h"
-#include "platform/gui/Image.h"
-#include "platform/gui/ListView.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/SystemInfo.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/Controls.h"
+#include "platform/gui/dialogs/Dialog.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/controls/ListView.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/SystemInfo.h"
+#include "platform/gui/core/Window.h"
 #include "platform/gui/gtk/GtkFrontEnd.h"
 #include "support/TestSupport.h"
 
