@@ -92,7 +92,7 @@ TEST_F(DemoCard, RecordingsCarryValidMovingGpsTracksAndGSensorData) {
         ASSERT_GE(gps.size(), 4u) << i;
         for (const CardGpsRecord& r : gps) {
             EXPECT_EQ(r.status, 'A') << i;
-            EXPECT_GT(r.speedInt, 10) << i;  // knots: a car in town
+            EXPECT_GT(+r.speedInt, 10) << i;  // knots: a car in town
         }
         const CardGpsRecord& a = gps.front();
         const CardGpsRecord& b = gps.back();
