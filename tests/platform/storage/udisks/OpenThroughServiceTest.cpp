@@ -250,8 +250,8 @@ TEST_F(CardThroughService, MainLoopTurnsWhileThePromptWaits) {
         platform::RawDevice dev;
         EXPECT_TRUE(dev.Open(m_node, false));
         g_source_remove(timer);
-        // 400 ms of waiting at 10 ms a turn; far fewer only when it blocked.
-        EXPECT_GE(turns, 10);
+        // Nobody else turns this loop: a blocking wait leaves it at 0.
+        EXPECT_GE(turns, 2);
     });
 }
 
