@@ -41,12 +41,9 @@ int OpenCard(const std::string& path, bool readWrite) {
         errno = err;
         return fd;
     }
-    std::string refusal;
+    std::string refusal;  // traced, and kept for LastDeviceRefusal()
     fd = OpenGrantedDevice(path, readWrite, refusal);
-    if (fd < 0) {
-        StorageTrace("RawDevice - %s\n", refusal.c_str());
-        errno = err;
-    }
+    if (fd < 0) errno = err;
     return fd;
 }
 
