@@ -1,0 +1,15 @@
+#include "app/XHPLAYApp.h"
+
+#include "app/SettingsFile.h"
+#include "app/UserLanguage.h"
+#include "app/XHPLAYDlg.h"
+#include "card/LangString.h"
+#include "platform/gui/DialogResources.h"
+
+int RunMainWindow(CSettingsFile& settings, platform::Clock& clock) {
+    platform::RegisterCompiledTemplates();
+    SetUiLanguage(UserDefaultLanguageId());
+    CXHPLAYDlg dialog(settings, clock);
+    dialog.DoModal();
+    return 0;
+}
