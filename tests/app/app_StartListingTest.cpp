@@ -176,9 +176,18 @@ TEST(AppListing, WithoutArgumentOrTableOpensTheDemoCardBesideTheProgram) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const fs::path demo = Xhplay().parent_path() / "demo-card.img";
     EXPECT_NE(r.output.find("Opening card drive E: (" + demo.string() + ")\n"
-                            "A recorder card of 2.2 GiB with 6 recordings in its table.\n"),
+                            "A recorder card of 2.2 GiB with 12 recordings in its table.\n"),
               std::string::npos)
         << r.output;
+    // A card in use: one recording cut short, two locked, slots never recorded.
+    auto count = [&r](const std::string& state) {
+        int n = 0;
+        for (size_t at = r.output.find(state); at != std::string::npos; at = r.output.find(state, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("  damaged\n"), 1) << r.output;
+    EXPECT_EQ(count("  locked\n"), 2) << r.output;
+    EXPECT_EQ(count("  no recording in this slot\n"), 3) << r.output;
 }
 
 TEST(AppListing, RefusesMoreThanOneCard) {
