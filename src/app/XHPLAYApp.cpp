@@ -5,9 +5,11 @@
 #include "app/XHPLAYDlg.h"
 #include "card/LangString.h"
 #include "platform/gui/DialogResources.h"
+#include "resources/images/ImageResources.h"
 
 int RunMainWindow(CSettingsFile& settings, platform::Clock& clock) {
     platform::RegisterCompiledTemplates();
+    platform::RegisterCompiledImages();
     SetUiLanguage(UserDefaultLanguageId());
     CXHPLAYDlg dialog(settings, clock);
     dialog.DoModal();

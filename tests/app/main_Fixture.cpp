@@ -9,6 +9,7 @@
 
 #include "card/LangString.h"
 #include "platform/gui/DialogResources.h"
+#include "resources/images/ImageResources.h"
 #include "platform/gui/MessageBox.h"
 #include "platform/storage/DriveTable.h"
 
@@ -143,6 +144,7 @@ int StoredTimeZone(const fs::path& image, const Json& manifest) {
 
 MainWindowTest::MainWindowTest() {
     platform::RegisterCompiledTemplates();
+    platform::RegisterCompiledImages();
     SetUiLanguage(kEnglishLanguage);
     settings = std::make_unique<CSettingsFile>((dir / "Default_Folder.ini").string());
     platform::SetMessageBoxScript([this](const platform::MessageBoxRequest& r) {

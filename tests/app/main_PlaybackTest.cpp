@@ -108,6 +108,7 @@ TEST_F(PlaybackTest, GridClickCuesDoubleClickPlaysFixedRowOnlyStopsRepeat) {
     EXPECT_FALSE(Playing());
     EXPECT_NE(window->List().GetItemState(2, LVIS_SELECTED), 0u) << "the clip's group is selected";
 
+    Command(layout_id::kStop);
     GridClick(2);
     GridClick(2, NM_DBLCLK);
     EXPECT_EQ(window->CurrentClip(), 2);
