@@ -4,7 +4,7 @@
 #include "app/UserLanguage.h"
 #include "app/XHPLAYDlg.h"
 #include "card/LangString.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/dialogs/DialogResources.h"
 #include "resources/images/ImageResources.h"
 
 int RunMainWindow(CSettingsFile& settings, platform::Clock& clock) {

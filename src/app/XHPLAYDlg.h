@@ -24,7 +24,7 @@
 #include "controls/VxSkinDialog.h"
 #include "media/avi/SideDataRecords.h"
 #include "platform/base/Clock.h"
-#include "platform/gui/BitmapSlider.h"
+#include "platform/gui/controls/BitmapSlider.h"
 
 class XHCtrl;
 class MediaPlayCtrl;

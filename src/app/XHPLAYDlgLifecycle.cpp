@@ -8,8 +8,8 @@
 #include "card/LangString.h"
 #include "media/engine/EngineMessages.h"
 #include "media/engine/PlayerInterface.h"
-#include "platform/gui/Menu.h"
-#include "platform/gui/Shell.h"
+#include "platform/gui/controls/Menu.h"
+#include "platform/gui/shell/Shell.h"
 
 namespace {
 

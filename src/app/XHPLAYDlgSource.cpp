@@ -11,8 +11,8 @@
 #include "app/XHPLAYDlg.h"
 #include "card/LangString.h"
 #include "media/engine/PlayerInterface.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/Shell.h"
+#include "platform/gui/dialogs/MessageBox.h"
+#include "platform/gui/shell/Shell.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/XHPLAYDlg.h"
 #include "card/LangString.h"
 #include "media/engine/PlayerInterface.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 void CXHPLAYDlg::SetUIState(unsigned state, unsigned char) {
     m_nUiState = static_cast<int>(state);

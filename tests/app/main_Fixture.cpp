@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include "card/LangString.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/dialogs/DialogResources.h"
 #include "resources/images/ImageResources.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/storage/DriveTable.h"
 
 namespace fs = std::filesystem;

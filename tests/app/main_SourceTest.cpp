@@ -7,7 +7,7 @@
 #include "app/TimeZoneHours.h"
 #include "card/LangString.h"
 #include "main_Fixture.h"
-#include "platform/gui/ComboBox.h"
+#include "platform/gui/controls/ComboBox.h"
 
 using namespace maintest;
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include "main_Fixture.h"
 #include "media/engine/EngineMessages.h"
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 
 using namespace maintest;
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "app/GroupGrid.h"
 #include "app/RecordingList.h"
 #include "media/playback/MediaPlayList.h"
-#include "platform/gui/Controls.h"
+#include "platform/gui/controls/Controls.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace reclisttest {

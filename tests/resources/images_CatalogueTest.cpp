@@ -6,9 +6,9 @@
 #include <cstring>
 #include <set>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Window.h"
 #include "resources/images/ImageResources.h"
 
 using namespace platform;

@@ -2,11 +2,11 @@
 // static showing the volume icon over its background.
 #include <gtest/gtest.h>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Controls.h"
-#include "platform/gui/ControlStyles.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/controls/Controls.h"
+#include "platform/gui/controls/ControlStyles.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/Window.h"
 #include "platform/gui/headless/Headless.h"
 #include "resources/images/ImageResources.h"
 
