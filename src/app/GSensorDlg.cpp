@@ -108,6 +108,10 @@ void CGSensor::SetPlayPosition(double cursorX, int frame) {
     const auto at = [this](int i) { return static_cast<int>(m_drawn[static_cast<size_t>(i)].index); };
     const int lastSegment = m_nDrawnCount - 2;
     int& c = m_nCurrentSegment;
+    const auto showSegment = [this, &c] {
+        const GSensorValue& s = m_drawn[static_cast<size_t>(c)];
+        DrawHeader(s.x * 0.125, s.y * 0.125, s.z * 0.125);
+    };
     if (frame < at(0)) {
         c = 0;
     } else if (frame < at(c) || frame > at(c + 1)) {
@@ -115,10 +119,12 @@ void CGSensor::SetPlayPosition(double cursorX, int frame) {
             // The frame lies between the first and the last index, so a segment holds it.
             c = 0;
             while (c < lastSegment && !(at(c) <= frame && frame <= at(c + 1))) ++c;
+            // Positions that skip a sample's frame (seeks, drags, skipped frames
+            // at high speeds) land here: the header follows the segment found.
+            showSegment();
         }
     } else if (frame == at(c) || frame == at(c + 1)) {
-        const GSensorValue& s = m_drawn[static_cast<size_t>(c)];
-        DrawHeader(s.x * 0.125, s.y * 0.125, s.z * 0.125);
+        showSegment();
         if (c < lastSegment && frame == at(c + 1)) ++c;
     }
     Invalidate(FALSE);

@@ -200,6 +200,22 @@ TEST_F(GSensorWindow, HeaderShowsAnEighthOfTheValuesAtTheCursor) {
     EXPECT_EQ(eighths.Differences(probe), 0);
 }
 
+// Positions rarely land on a sample's frame when frames are skipped or the
+// slider jumps: the segment the search finds sets the header.
+TEST_F(GSensorWindow, HeaderFollowsPositionsBetweenSampleFrames) {
+    Open();
+    Feed({Sample(10, 0, 0, 0), Sample(20, 512, -256, 1024), Sample(30, -512, 256, 0), Sample(40, 0, 0, 0)});
+    const HeaderReference second(dlg.get(), width, {1.0, -0.5, 2.0});
+    const HeaderReference third(dlg.get(), width, {-1.0, 0.5, 0.0});
+    const Probe probe = [this](int x, int y) { return At(x, y); };
+    const struct { int frame; const HeaderReference* want; } steps[] = {{25, &second}, {37, &third}, {23, &second}};
+    for (const auto& step : steps) {
+        dlg->SetPlayPosition(100, step.frame);
+        platform::headless::Pump();
+        EXPECT_EQ(step.want->Differences(probe), 0) << "frame " << step.frame;
+    }
+}
+
 TEST_F(GSensorWindow, ButtonFaceBackgroundOnRequest) {
     Open();
     dlg->SetBkColor(static_cast<COLORREF>(-1));

@@ -183,6 +183,14 @@ bool FindResourceBytes(uintptr_t type, uintptr_t id, const uint8_t** data, size_
     return true;
 }
 
+std::vector<uintptr_t> ResourceIds(uintptr_t type) {
+    std::lock_guard lock(g_resMutex);
+    std::vector<uintptr_t> ids;
+    for (const auto& entry : Resources())
+        if (entry.first.type == type) ids.push_back(entry.first.id);  // the table is ordered
+    return ids;
+}
+
 bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error) {
     if (!data || !out) return Fail(error, "no data");
     if (size < 14 || data[0] != 'B' || data[1] != 'M') return Fail(error, "not a BMP file");

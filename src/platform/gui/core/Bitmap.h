@@ -35,6 +35,8 @@ constexpr uintptr_t RT_STRING = 6;
 // and must stay alive.
 void RegisterResource(uintptr_t type, uintptr_t id, const void* data, size_t size);
 bool FindResourceBytes(uintptr_t type, uintptr_t id, const uint8_t** data, size_t* size);
+// The ids registered for a type, in increasing order.
+std::vector<uintptr_t> ResourceIds(uintptr_t type);
 
 // Parses a BMP file's bytes (with its 14-byte file header) into an image.
 bool DecodeBmp(const uint8_t* data, size_t size, Image* out, std::string* error);

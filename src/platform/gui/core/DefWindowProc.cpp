@@ -60,6 +60,12 @@ void Fill(HDC dc, RECT r, COLORREF c) {
     DeleteObject(b);
 }
 
+// The caption bar in window coordinates (empty without a caption).
+RECT CaptionOf(const Frame& f, const RECT& whole) {
+    if (!f.caption) return RECT{};
+    return RECT{whole.left + f.border, whole.top + f.border, whole.right - f.border, whole.top + f.border + f.caption - 1};
+}
+
 void PaintFrame(HWND hwnd) {
     DWORD style;
     DWORD exStyle;
@@ -80,13 +86,18 @@ void PaintFrame(HWND hwnd) {
     }
     InflateRect(&r, -f.border, -f.border);
     if (f.caption) {
-        RECT cap{r.left, r.top, r.right, r.top + f.caption - 1};
+        const RECT cap = CaptionOf(f, whole);
         Fill(dc, cap, GetSysColor(COLOR_ACTIVECAPTION));
+        PaintCaptionButtons(hwnd, dc, cap, style);
         std::string title = GetWindowTextString(hwnd);
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
         RECT text = cap;
         text.left += 4;
+        for (LRESULT button : {HTCLOSE, HTMINBUTTON}) {
+            const RECT b = CaptionButtonRect(cap, style, button);
+            if (!IsRectEmpty(&b)) text.right = std::min(text.right, b.left - 2);
+        }
         DrawText(dc, title.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         r.top += f.caption;
     }
@@ -114,7 +125,10 @@ LRESULT HitTest(HWND hwnd, POINT screen) {
     Frame f = FrameOf(style, exStyle);
     if ((style & WS_VSCROLL) && p.x >= client.right && p.y >= client.top && p.y < client.bottom) return HTVSCROLL;
     if ((style & WS_HSCROLL) && p.y >= client.bottom && p.x >= client.left && p.x < client.right) return HTHSCROLL;
-    if (f.caption && p.y >= f.border && p.y < f.border + f.caption) return HTCAPTION;
+    if (f.caption && p.y >= f.border && p.y < f.border + f.caption) {
+        const LRESULT button = CaptionButtonAt(CaptionOf(f, WindowSize(hwnd)), style, p);
+        return button != HTNOWHERE ? button : HTCAPTION;
+    }
     return HTBORDER;
 }
 
@@ -246,7 +260,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         }
         return MA_ACTIVATE;
     }
+    case WM_NCLBUTTONUP: CaptionButtonMouse(hwnd, msg, static_cast<LRESULT>(wParam)); return 0;
     case WM_NCLBUTTONDOWN:
+        if (CaptionButtonMouse(hwnd, msg, static_cast<LRESULT>(wParam))) return 0;
         if (wParam == HTCAPTION) BeginMoveDrag(GetTopLevel(hwnd));
         if (wParam == HTVSCROLL || wParam == HTHSCROLL) {
             POINT cursor;
@@ -257,6 +273,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) PostMessage(hwnd, WM_CLOSE, 0, 0);
         else if ((wParam & 0xFFF0) == SC_MOVE) BeginMoveDrag(GetTopLevel(hwnd));
+        else if ((wParam & 0xFFF0) == SC_MINIMIZE) ShowWindow(hwnd, SW_MINIMIZE);
+        else if ((wParam & 0xFFF0) == SC_RESTORE) ShowWindow(hwnd, SW_RESTORE);
         return 0;
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);

@@ -212,6 +212,8 @@ constexpr int HTCAPTION = 2;
 constexpr int HTSYSMENU = 3;
 constexpr int HTHSCROLL = 6;
 constexpr int HTVSCROLL = 7;
+constexpr int HTMINBUTTON = 8;
+constexpr int HTMAXBUTTON = 9;
 constexpr int HTLEFT = 10;
 constexpr int HTRIGHT = 11;
 constexpr int HTTOP = 12;
@@ -221,6 +223,7 @@ constexpr int HTBOTTOM = 15;
 constexpr int HTBOTTOMLEFT = 16;
 constexpr int HTBOTTOMRIGHT = 17;
 constexpr int HTBORDER = 18;
+constexpr int HTCLOSE = 20;
 
 // Dialog codes (WM_GETDLGCODE).
 constexpr UINT DLGC_WANTARROWS = 0x0001;

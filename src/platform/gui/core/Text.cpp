@@ -19,13 +19,17 @@ namespace platform {
 
 namespace {
 
+// One context per paragraph direction: the direction is the caller's choice,
+// never guessed from the text's first strong character.
 struct PangoThread {
     PangoFontMap* map = nullptr;
-    PangoContext* context = nullptr;
-    PangoContext* Get() {
+    PangoContext* contexts[2] = {nullptr, nullptr};  // left to right, right to left
+    PangoContext* Get(bool rightToLeft = false) {
+        if (!map) map = pango_cairo_font_map_new();
+        PangoContext*& context = contexts[rightToLeft ? 1 : 0];
         if (!context) {
-            map = pango_cairo_font_map_new();
             context = pango_font_map_create_context(map);
+            pango_context_set_base_dir(context, rightToLeft ? PANGO_DIRECTION_RTL : PANGO_DIRECTION_LTR);
             pango_cairo_context_set_resolution(context, 96.0);
             cairo_font_options_t* opts = cairo_font_options_create();
             cairo_font_options_set_antialias(opts, CAIRO_ANTIALIAS_GRAY);
@@ -37,7 +41,8 @@ struct PangoThread {
         return context;
     }
     ~PangoThread() {
-        if (context) g_object_unref(context);
+        for (PangoContext* context : contexts)
+            if (context) g_object_unref(context);
         if (map) g_object_unref(map);
     }
 };
@@ -110,8 +115,9 @@ Metrics FontMetrics(const LOGFONT& lf) {
 // One layout of a text in a font, with an optional underlined character.
 class Layout {
 public:
-    Layout(const LOGFONT& lf, const std::string& text, int underlineByte) {
-        m_layout = pango_layout_new(t_pango.Get());
+    Layout(const LOGFONT& lf, const std::string& text, int underlineByte, bool rightToLeft = false) {
+        m_layout = pango_layout_new(t_pango.Get(rightToLeft));
+        pango_layout_set_auto_dir(m_layout, FALSE);
         PangoFontDescription* d = Describe(lf);
         pango_layout_set_font_description(m_layout, d);
         pango_font_description_free(d);
@@ -389,7 +395,7 @@ int DrawText(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
             if (c == '\n' || c == '\r') c = ' ';
     str.erase(std::remove(str.begin(), str.end(), '\r'), str.end());
     int rectWidth = rect->right - rect->left;
-    Layout layout(lf, str, underline);
+    Layout layout(lf, str, underline, (format & DT_RTLREADING) != 0);
     if ((format & DT_WORDBREAK) && !single) layout.Wrap(rectWidth);
     else if (format & (DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS)) layout.Ellipsize(rectWidth);
     Metrics m = FontMetrics(lf);

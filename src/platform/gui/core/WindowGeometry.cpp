@@ -272,6 +272,25 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
                         SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
+namespace {
+
+// The minimised state of a window (WS_MINIMIZE); a top level's front end is told.
+void SetMinimized(HWND hwnd, bool minimized) {
+    bool top = false;
+    {
+        std::lock_guard lock(TreeLock());
+        WindowRec* w = Find(hwnd);
+        if (!w || ((w->style & WS_MINIMIZE) != 0) == minimized) return;
+        if (minimized) w->style |= WS_MINIMIZE;
+        else w->style &= ~WS_MINIMIZE;
+        top = !w->parent;
+    }
+    if (top)
+        if (FrontEnd* fe = GetFrontEnd()) fe->TopLevelChanged(hwnd);
+}
+
+}  // namespace
+
 BOOL ShowWindow(HWND hwnd, int cmd) {
     BOOL was = FALSE;
     {
@@ -283,8 +302,10 @@ BOOL ShowWindow(HWND hwnd, int cmd) {
     UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE;
     if (cmd == SW_HIDE) {
         if (was) SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_HIDEWINDOW);
-    } else if (!was) {
-        SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
+    } else {
+        if (!was) SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, flags | SWP_SHOWWINDOW);
+        if (cmd == SW_MINIMIZE || cmd == SW_SHOWMINIMIZED || cmd == SW_SHOWMINNOACTIVE) SetMinimized(hwnd, true);
+        else if (cmd == SW_RESTORE || cmd == SW_SHOWNORMAL || cmd == SW_SHOWMAXIMIZED) SetMinimized(hwnd, false);
     }
     return was;
 }

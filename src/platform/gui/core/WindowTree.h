@@ -96,6 +96,14 @@ bool ScrollBarEnabled(HWND hwnd, int bar, SCROLLINFO* info);
 void PaintWindowScrollBar(HWND hwnd, HDC dc, bool vertical);
 void ScrollBarPress(HWND hwnd, bool vertical, POINT screen);
 bool ScrollBarTrack(POINT screen, bool release);
+// The caption's buttons by hit code (HTCLOSE, HTMINBUTTON) in window
+// coordinates, for a caption rectangle and the window's style (empty when the
+// style has none); painting; and a button's press and release (true when
+// the message was the button's).
+RECT CaptionButtonRect(const RECT& caption, DWORD style, LRESULT hit);
+LRESULT CaptionButtonAt(const RECT& caption, DWORD style, POINT p);
+void PaintCaptionButtons(HWND hwnd, HDC dc, const RECT& caption, DWORD style);
+bool CaptionButtonMouse(HWND hwnd, UINT msg, LRESULT hit);
 // Starts the layer's own caption drag of a top-level window.
 void BeginMoveDrag(HWND hwnd);
 // Attach hook of CWnd creation (set by CWnd::CreateEx on this thread).

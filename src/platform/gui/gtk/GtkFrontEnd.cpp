@@ -33,6 +33,7 @@ struct NativeWindow {
     GtkWidget* area = nullptr;     // shows the layer's image
     GtkWidget* native = nullptr;   // GtkFixed above it for native widgets
     RECT placed{};                 // the rectangle last given to GTK
+    bool iconic = false;           // minimised, as last given to GTK
 };
 
 const char* CursorName(int id) {
@@ -123,6 +124,12 @@ public:
         else gtk_window_unfullscreen(GTK_WINDOW(w.window));
         if (visible && !gtk_widget_get_visible(w.window)) gtk_widget_show_all(w.window);
         if (!visible && gtk_widget_get_visible(w.window)) gtk_widget_hide(w.window);
+        const bool iconic = IsIconic(hwnd) != 0;
+        if (iconic != w.iconic) {
+            w.iconic = iconic;
+            if (iconic) gtk_window_iconify(GTK_WINDOW(w.window));
+            else gtk_window_deiconify(GTK_WINDOW(w.window));
+        }
         gtk_widget_queue_draw(w.area);
     }
 
@@ -221,6 +228,7 @@ private:
         g_signal_connect(w.window, "key-release-event", G_CALLBACK(OnKey), nullptr);
         g_signal_connect(w.window, "configure-event", G_CALLBACK(OnConfigure), this);
         g_signal_connect(w.window, "delete-event", G_CALLBACK(OnDelete), nullptr);
+        g_signal_connect(w.window, "window-state-event", G_CALLBACK(OnWindowState), nullptr);
         static GtkTargetEntry uris = {const_cast<gchar*>("text/uri-list"), 0, 0};
         gtk_drag_dest_set(w.area, GTK_DEST_DEFAULT_ALL, &uris, 1, GDK_ACTION_COPY);
         g_signal_connect(w.area, "drag-data-received", G_CALLBACK(OnDrop), nullptr);
@@ -286,6 +294,15 @@ private:
     static gboolean OnDelete(GtkWidget* widget, GdkEvent*, gpointer) {
         PostMessage(HwndOf(widget), WM_CLOSE, 0, 0);
         return TRUE;
+    }
+
+    // Restored through the desktop (a task bar): the layer's window follows.
+    static gboolean OnWindowState(GtkWidget* widget, GdkEventWindowState* e, gpointer) {
+        HWND hwnd = HwndOf(widget);
+        if ((e->changed_mask & GDK_WINDOW_STATE_ICONIFIED) && !(e->new_window_state & GDK_WINDOW_STATE_ICONIFIED) &&
+            IsIconic(hwnd))
+            ShowWindow(hwnd, SW_RESTORE);
+        return FALSE;
     }
 
     static void OnDrop(GtkWidget* widget, GdkDragContext* context, gint x, gint y, GtkSelectionData* data, guint,

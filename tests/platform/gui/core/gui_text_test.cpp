@@ -210,3 +210,26 @@ TEST_F(Text, BadTextIsDrawnSafely) {
     EXPECT_EQ(s.cx, three.cx);
     EXPECT_TRUE(TextOut(c.dc, 0, 0, nullptr, 0));
 }
+
+// The paragraph direction is the caller's: a text that begins with an Arabic
+// word stays left to right unless DT_RTLREADING asks otherwise. The Arabic
+// word alone, placed at the paragraph's start, must show the same pixels as
+// the start of the whole text.
+TEST_F(Text, ParagraphDirectionOnlyByRequest) {
+    const std::string arabic = "\xd9\x85\xd8\xb1\xd8\xad\xd8\xa8\xd8\xa7";  // marhaban
+    const std::string whole = arabic + " abc 123";
+    struct Case { UINT format; const char* name; };
+    for (const Case& c : {Case{DT_LEFT, "left to right"}, Case{DT_RIGHT | DT_RTLREADING, "right to left"}}) {
+        Canvas alone(300, 30), both(300, 30);
+        RECT r{0, 0, 300, 30};
+        DrawText(alone.dc, arabic.c_str(), -1, &r, c.format | DT_SINGLELINE | DT_NOPREFIX);
+        DrawText(both.dc, whole.c_str(), -1, &r, c.format | DT_SINGLELINE | DT_NOPREFIX);
+        const RECT word = alone.Ink();
+        ASSERT_GT(word.right - word.left, 10) << c.name;
+        int differing = 0;
+        for (int y = word.top; y < word.bottom; ++y)
+            for (int x = word.left; x < word.right; ++x) differing += GetPixel(alone.dc, x, y) != GetPixel(both.dc, x, y);
+        EXPECT_EQ(differing, 0) << c.name;
+        EXPECT_GT(both.Ink().right - both.Ink().left, word.right - word.left + 20) << c.name;
+    }
+}
