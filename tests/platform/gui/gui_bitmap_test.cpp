@@ -178,21 +178,27 @@ TEST_F(Bitmaps, BadFilesGiveNoBitmap) {
     }
 }
 
+// The file and info headers of a one-row 32-bit bit-field BMP of the given
+// width, its pixels at pixelOffset.
+void PutBitFieldHeaders(std::vector<uint8_t>& b, uint32_t headerSize, int width, uint32_t pixelOffset) {
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 10, pixelOffset);
+    Put32(b, 14, headerSize);
+    Put32(b, 18, static_cast<uint32_t>(width));
+    Put32(b, 22, 1);
+    Put16(b, 26, 1);
+    Put16(b, 28, 32);
+    Put32(b, 30, 3);
+}
+
 // A 2x1 32-bit bit-field BMP with the given header size and masks; the
 // pixels are 0xFFFFFFFF and 0x80808080.
 std::vector<uint8_t> MakeBitFieldBmp(uint32_t headerSize, const uint32_t (&masks)[3]) {
     const size_t masksEnd = std::max<size_t>(14 + headerSize, 14 + 52);
     std::vector<uint8_t> b(masksEnd + 8, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    Put32(b, 2, static_cast<uint32_t>(b.size()));
-    Put32(b, 10, static_cast<uint32_t>(masksEnd));
-    Put32(b, 14, headerSize);
-    Put32(b, 18, 2);
-    Put32(b, 22, 1);
-    Put16(b, 26, 1);
-    Put16(b, 28, 32);
-    Put32(b, 30, 3);
+    PutBitFieldHeaders(b, headerSize, 2, static_cast<uint32_t>(masksEnd));
     for (int i = 0; i < 3; ++i) Put32(b, 54 + 4 * i, masks[i]);
     Put32(b, masksEnd, 0xFFFFFFFF);
     Put32(b, masksEnd + 4, 0x80808080);
@@ -233,15 +239,7 @@ TEST_F(Bitmaps, BitFieldMasksPastTheDataGiveNoBitmap) {
         // The data end one byte before the masks do; the 1x1 picture's
         // pixels are the header's first bytes.
         std::vector<uint8_t> b(14 + 51, 0);
-        b[0] = 'B';
-        b[1] = 'M';
-        Put32(b, 10, 14);
-        Put32(b, 14, headerSize);
-        Put32(b, 18, 1);
-        Put32(b, 22, 1);
-        Put16(b, 26, 1);
-        Put16(b, 28, 32);
-        Put32(b, 30, 3);
+        PutBitFieldHeaders(b, headerSize, 1, 14);
         Image img;
         std::string error;
         EXPECT_FALSE(DecodeBmp(b.data(), b.size(), &img, &error)) << headerSize;
