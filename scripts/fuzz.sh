@@ -14,7 +14,8 @@ targets=(avi_reader_pc avi_reader_slot appended_chunks card_blocks card_reader s
          mjpeg_frame snapshot settings_files bmp_reader dialog_template)
 
 CC=${XH_FUZZ_CC:-clang} CXX=${XH_FUZZ_CXX:-clang++} \
-  cmake -S "$top" -B "$out" -DXH_FUZZ=ON -DXH_BUILD_TESTS=OFF -DXH_BUILD_BENCH=OFF >/dev/null
+  cmake -S "$top" -B "$out" -DXH_FUZZ=ON -DXH_BUILD_TESTS=OFF -DXH_BUILD_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=None -DCMAKE_C_FLAGS="-O1 -g" -DCMAKE_CXX_FLAGS="-O1 -g" >/dev/null
 cmake --build "$out" -j"$(nproc)" --target "${targets[@]}" >/dev/null
 
 # Seeds are made fresh each run; what the fuzzer finds stays in its corpus.
