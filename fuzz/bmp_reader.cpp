@@ -1,7 +1,7 @@
 // BMP files, and bitmap resources (with or without the file header).
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Window.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::Image image;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "FuzzTempFile.h"
-#include "platform/gui/IniDocument.h"
-#include "platform/gui/Profile.h"
-#include "platform/gui/RegistryStore.h"
+#include "platform/config/IniDocument.h"
+#include "platform/config/Profile.h"
+#include "platform/config/RegistryStore.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
