@@ -26,8 +26,8 @@ std::string Trim(std::string s) {
 }  // namespace
 
 TEST(XhtoolList, PrintsTheListedRecordsOfAnImage) {
-    CardImage card({"--sectors", "0x100000", "--files", "5", "--record", "1=dir", "--record", "3=cluster:1",
-                    "--lock", "0=0x0A", "--lock", "2=0x04"});
+    CardImage card({"--sectors", "0x100000", "--files", "6", "--record", "1=dir", "--record", "3=cluster:1",
+                    "--lock", "0=0x0A", "--lock", "2=0x04", "--empty-slot", "4", "--record", "5=name:NOTPICT"});
     ASSERT_TRUE(card.ok());
     testsupport::CommandResult r = testsupport::Run({Xhtool(), "list", card.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
@@ -39,6 +39,7 @@ TEST(XhtoolList, PrintsTheListedRecordsOfAnImage) {
         const char* status = cluster < 2 ? "cluster-below-2" : "ok";
         int64_t slot = e["slot_address"].isNull() ? 0 : e["slot_address"].integer();
         if (cluster >= 2 && slot + e["size"].integer() > card.manifest()["card_bytes"].integer()) status = "past-card";
+        else if (cluster >= 2 && e["slot"].string() != "riff") status = "empty";  // nothing written to the slot
         expected << e["list_index"].integer() << " " << Trim(e["name"].string()) << " " << Trim(e["ext"].string())
                  << " " << slot << " " << e["size"].integer() << " " << Hex2(e["lock_flags"].integer()) << " "
                  << Hex2(e["attribute"].integer()) << " " << cluster << " " << status << "\n";
@@ -46,10 +47,27 @@ TEST(XhtoolList, PrintsTheListedRecordsOfAnImage) {
     EXPECT_EQ(r.output, expected.str());
 }
 
-TEST(XhtoolList, PrintsTheInitCodeOfACardItCannotOpen) {
-    CardImage card({"--sectors", "0x100000", "--label", "NO NAME"});
-    ASSERT_TRUE(card.ok());
-    testsupport::CommandResult r = testsupport::Run({Xhtool(), "list", card.path().string()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.output, "init -5\n");
+TEST(XhtoolList, PrintsTheInitCodeAndItsReasonForACardItCannotOpen) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string want;
+    };
+    const Case cases[] = {
+        {{"--label", "NO NAME"}, "init -5: not the recorder's format (the label does not begin with XHFS)\n"},
+        {{"--no-volume2"}, "init -4: no recorder layout (a plain FAT volume?)\n"},
+        {{"--mbr"}, "init -4: no recorder layout (a plain FAT volume?)\n"},
+        {{"--no-signature"}, "init -3: no boot record in sector 0\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--sectors", "0x100000"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        CardImage card(args);
+        ASSERT_TRUE(card.ok());
+        testsupport::CommandResult r = testsupport::Run({Xhtool(), "list", card.path().string()});
+        EXPECT_EQ(r.exitCode, 1) << c.args[0];
+        EXPECT_EQ(r.output, c.want) << c.args[0];
+    }
+    testsupport::CommandResult missing = testsupport::Run({Xhtool(), "list", "/nonexistent/card.img"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.output, "init -1: no such card drive, device or image\n");
 }

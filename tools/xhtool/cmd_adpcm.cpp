@@ -43,10 +43,7 @@ std::string WavHeader(uint32_t rate, uint32_t dataBytes) {
 }
 
 int Run(const xhtool::Args& args) {
-    if (args.size() < 2 || args.size() > 3) {
-        std::fprintf(stderr, "usage: xhtool adpcm IN OUT.wav [RATE]\n");
-        return 2;
-    }
+    if (args.size() < 2 || args.size() > 3) return xhtool::kUsage;
     uint32_t rate = kDefaultRate;
     if (args.size() == 3) {
         char* end = nullptr;

@@ -41,10 +41,7 @@ void PrintHeader(XHAVICodecInstance& side) {
 int Run(const xhtool::Args& args) {
     xhtool::RecordingSource source;
     size_t used = 0;
-    if (args.empty() || args.size() > 2) {
-        std::fprintf(stderr, "usage: xhtool chunks FILE | DEVICE_OR_IMAGE INDEX\n");
-        return 2;
-    }
+    if (args.empty() || args.size() > 2) return xhtool::kUsage;
     if (!source.Open(args, 0, true, used)) return 1;
     PrintHeader(source.SideData());
     MediaDecoderInstance& dec = source.Decoder();

@@ -17,7 +17,7 @@ constexpr std::streamoff kMaxFirmwareFile = 8 << 20;
 
 int RunFirmware(const xhtool::Args& args) {
     std::string drive;
-    if (args.size() != 2 && args.size() != 3) return 2;
+    if (args.size() != 2 && args.size() != 3) return xhtool::kUsage;
     const unsigned long slot = args.size() == 3 ? std::strtoul(args[2].c_str(), nullptr, 10) : 0;
     std::ifstream in(args[1], std::ios::binary | std::ios::ate);
     if (!in || in.tellg() > kMaxFirmwareFile) {
@@ -39,7 +39,8 @@ int RunFirmware(const xhtool::Args& args) {
 
 int RunSpeedTest(const xhtool::Args& args) {
     std::string drive;
-    if (args.size() != 1 || !xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
+    if (args.size() != 1) return xhtool::kUsage;
+    if (!xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
     CDiskSystem disk;
     SpeedTestResult r;
     const int result = disk.SpeedTest(drive, nullptr, nullptr, &r);

@@ -10,7 +10,8 @@ namespace {
 
 int RunFormat(const xhtool::Args& args) {
     std::string drive;
-    if (args.size() != 1 || !xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
+    if (args.size() != 1) return xhtool::kUsage;
+    if (!xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
     CDiskSystem disk;
     const auto image = BuildFormatImage();
     int error = 0;
@@ -21,7 +22,8 @@ int RunFormat(const xhtool::Args& args) {
 
 int RunRestore(const xhtool::Args& args) {
     std::string drive;
-    if (args.size() != 1 || !xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
+    if (args.size() != 1) return xhtool::kUsage;
+    if (!xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
     CDiskSystem disk;
     const int result = disk.RestoreFat32(drive, nullptr, nullptr);
     std::printf("result %d\n", result);

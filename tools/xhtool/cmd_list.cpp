@@ -5,20 +5,24 @@
 // involved), or a drive letter of the drive table ("E" or "E:").
 //
 // Output (stable; tests read it):
-//   init CODE
+//   init CODE                    or   init CODE: REASON   when the card did not open
 //   index name ext slot size lock attr cluster status
 //   0 PICT0001 AVI 134545408 134217728 0x00 0x20 3 ok
 // one line per listed recording: list index, the 8 name bytes and 3
 // extension bytes (blanks trimmed, other bytes outside ASCII as \xNN),
 // slot byte address, size, lock flags, the table's attribute byte, first
-// cluster, and "ok" or why the slot cannot be read (cluster-below-2,
-// past-card). The exit code is 0 when Init gave 0, else 1.
+// cluster, and "ok", "empty" (the slot's first sector is zero: nothing
+// recorded) or why the slot cannot be read (cluster-below-2, past-card,
+// unreadable). The exit code is 0 when Init gave 0, else 1.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "Command.h"
+#include "card/CardLayout.h"
 #include "card/CardTableWalk.h"
+#include "card/QDiskFileIO.h"
 #include "card/QDiskSystem.h"
 #include "platform/storage/DriveTable.h"
 
@@ -40,13 +44,41 @@ std::string Printable(const char* bytes, size_t n) {
     return out.empty() ? "-" : out;
 }
 
-const char* StatusWord(CardRecordProblem problem) {
+const char* InitReason(int code) {
+    switch (code) {
+        case -1: return "no such card drive, device or image";
+        case -2: return "the card did not open";
+        case -3: return "no boot record in sector 0";
+        case -4: return "no recorder layout (a plain FAT volume?)";
+        case -5: return "not the recorder's format (the label does not begin with XHFS)";
+        case -6: return "the table of recordings is unreadable";
+        case -8: return "access denied";
+    }
+    return "unknown failure";
+}
+
+const char* ProblemWord(CardRecordProblem problem) {
     switch (problem) {
         case CardRecordProblem::None: return "ok";
         case CardRecordProblem::ClusterBelow2: return "cluster-below-2";
         case CardRecordProblem::PastCard: return "past-card";
     }
     return "?";
+}
+
+// A readable slot whose first sector is zero holds no recording.
+const char* SlotStatus(const DirFileEntry& e, uint64_t table, uint64_t cardBytes) {
+    const CardRecordProblem problem = CheckCardRecord(e, table, cardBytes);
+    if (problem != CardRecordProblem::None || e.size == 0) return ProblemWord(problem);
+    QDiskFileIO slot;
+    if (!slot.OpenDevice(disk_inst.DriveNumber(), kDeviceRead)) return "unreadable";
+    slot.SetRange(SlotAddress(table, e.FirstCluster()), e.size);
+    uint8_t first[kCardSectorSize] = {};
+    const size_t n = std::min<size_t>(sizeof first, e.size);
+    const bool read = slot.Read(first, n) == int64_t(n);
+    slot.Close();
+    if (!read) return "unreadable";
+    return std::all_of(first, first + n, [](uint8_t b) { return b == 0; }) ? "empty" : "ok";
 }
 
 char DriveLetterFor(const std::string& arg) {
@@ -62,13 +94,13 @@ char DriveLetterFor(const std::string& arg) {
 }
 
 int Run(const xhtool::Args& args) {
-    if (args.size() != 1) {
-        std::fprintf(stderr, "usage: xhtool list DEVICE_OR_IMAGE\n");
-        return 2;
-    }
+    if (args.size() != 1) return xhtool::kUsage;
     int code = disk_inst.Init(DriveLetterFor(args[0]));
-    std::printf("init %d\n", code);
-    if (code != 0) return 1;
+    if (code != 0) {
+        std::printf("init %d: %s\n", code, InitReason(code));
+        return 1;
+    }
+    std::printf("init 0\n");
     std::printf("index name ext slot size lock attr cluster status\n");
     const uint64_t table = disk_inst.TableAddress();
     const uint64_t cardBytes = disk_inst.CardBytes();
@@ -77,11 +109,10 @@ int Run(const xhtool::Args& args) {
         const DirFileEntry& e = entries[i];
         DirFileEntry record = e;
         disk_inst.GetTableRecord(i, record);
-        CardRecordProblem problem = CheckCardRecord(e, table, cardBytes);
         unsigned long long slot = e.FirstCluster() >= 2 ? SlotAddress(table, e.FirstCluster()) : 0;
         std::printf("%u %s %s %llu %u 0x%02x 0x%02x %u %s\n", e.ListIndex(), Printable(e.name, 8).c_str(),
                     Printable(e.ext, 3).c_str(), slot, e.size, e.LockByte(), record.attribute, e.FirstCluster(),
-                    StatusWord(problem));
+                    SlotStatus(e, table, cardBytes));
     }
     disk_inst.Close();
     return 0;

@@ -18,7 +18,7 @@ bool ReadLine(std::string& line) {
 
 int RunSetPassword(const xhtool::Args& args) {
     std::string drive, oldPassword, newPassword;
-    if (args.size() != 1) return 2;
+    if (args.size() != 1) return xhtool::kUsage;
     if (!ReadLine(oldPassword) || !ReadLine(newPassword)) {
         std::fprintf(stderr, "xhtool: give the old and the new password on two lines of input\n");
         return 2;
@@ -32,7 +32,7 @@ int RunSetPassword(const xhtool::Args& args) {
 
 int RunCheckPassword(const xhtool::Args& args) {
     std::string drive, password;
-    if (args.size() != 1) return 2;
+    if (args.size() != 1) return xhtool::kUsage;
     if (!ReadLine(password)) password.clear();
     if (!xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
     CDiskSystem disk;

@@ -16,7 +16,7 @@ bool ParseInt(const std::string& text, long low, long high, long& value) {
 
 int RunSettings(const xhtool::Args& args) {
     std::string drive;
-    if (args.size() != 8) return 2;
+    if (args.size() != 8) return xhtool::kUsage;
     long v[7];
     const long limits[7][2] = {{0, 1}, {0, 1}, {0, 1}, {0, 1}, {1, 20}, {1, 20}, {1, 20}};
     for (int i = 0; i < 7; ++i)
@@ -38,7 +38,11 @@ int RunSettings(const xhtool::Args& args) {
 int RunTimeZone(const xhtool::Args& args) {
     std::string drive;
     long hours = 0;
-    if (args.size() != 2 || !ParseInt(args[1], -128, 127, hours)) return 2;
+    if (args.size() != 2) return xhtool::kUsage;
+    if (!ParseInt(args[1], -128, 127, hours)) {
+        std::fprintf(stderr, "xhtool: bad value '%s'\n", args[1].c_str());
+        return 2;
+    }
     if (!xhtool::UseMaintenanceTarget(args[0], drive)) return 2;
     CDiskSystem disk;
     const int result = disk.SetTimeZone(drive, static_cast<int8_t>(hours));

@@ -73,10 +73,7 @@ void PrintIq(XHAVICodecInstance& side) {
 }
 
 int Run(const xhtool::Args& args) {
-    if (args.empty() || args.size() > 2) {
-        std::fprintf(stderr, "usage: xhtool sidedata FILE | DEVICE_OR_IMAGE INDEX\n");
-        return 2;
-    }
+    if (args.empty() || args.size() > 2) return xhtool::kUsage;
     xhtool::RecordingSource source;
     size_t used = 0;
     if (!source.Open(args, 0, false, used)) return 1;

@@ -15,13 +15,6 @@
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: xhtool snapshot [--view 1|2] [--gps LAT,LON,SPEED] --frame N --out PATH "
-                 "FILE | DEVICE_OR_IMAGE INDEX\n");
-    return 2;
-}
-
 int Run(const xhtool::Args& args) {
     int view = 0;
     long frameNumber = -1;
@@ -34,10 +27,10 @@ int Run(const xhtool::Args& args) {
         bool hasValue = i + 1 < args.size();
         if (a == "--view" && hasValue) {
             view = std::atoi(args[++i].c_str());
-            if (view != 1 && view != 2) return Usage();
+            if (view != 1 && view != 2) return xhtool::kUsage;
         } else if (a == "--gps" && hasValue) {
             if (std::sscanf(args[++i].c_str(), "%lf,%lf,%lf", &frame.latitude, &frame.longitude, &frame.speed) != 3)
-                return Usage();
+                return xhtool::kUsage;
             frame.gpsState = kGpsValid;
         } else if (a == "--frame" && hasValue) {
             frameNumber = std::atol(args[++i].c_str());
@@ -47,7 +40,7 @@ int Run(const xhtool::Args& args) {
             source.push_back(a);
         }
     }
-    if (frameNumber < 0 || out.empty() || source.empty() || source.size() > 2) return Usage();
+    if (frameNumber < 0 || out.empty() || source.empty() || source.size() > 2) return xhtool::kUsage;
 
     xhtool::RecordingSource recording;
     size_t used = 0;
@@ -74,7 +67,7 @@ int Run(const xhtool::Args& args) {
     return 0;
 }
 
-const xhtool::Registration reg{"snapshot", "[--view 1|2] [--gps LAT,LON,SPEED] --frame N --out PATH SOURCE",
+const xhtool::Registration reg{"snapshot", "[--view 1|2] [--gps LAT,LON,SPEED] --frame N --out PATH FILE | DEVICE_OR_IMAGE INDEX",
                                "saves the JPEG snapshot of a frame", &Run};
 
 }  // namespace

@@ -85,10 +85,7 @@ void CopySideData(XHAVICodecInstance& from, XHAVICodec& to, bool card, uint32_t 
 
 int Run(const xhtool::Args& args) {
     Options o;
-    if (!ParseOptions(args, o)) {
-        std::fprintf(stderr, "usage: xhtool write-avi [--riff-limit BYTES] [--repeat-every N] SOURCE [INDEX] OUT\n");
-        return 2;
-    }
+    if (!ParseOptions(args, o)) return xhtool::kUsage;
     xhtool::RecordingSource source;
     size_t used = 0;
     if (!source.Open(o.rest, 0, true, used) || used + 1 != o.rest.size()) return 1;

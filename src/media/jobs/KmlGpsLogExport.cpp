@@ -1,5 +1,7 @@
 #include "media/jobs/KmlGpsLogExport.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "card/QDiskFileIO.h"
 #include "card/QDiskSystem.h"
 #include "media/avi/SideDataRecords.h"
+#include "media/jobs/GpsLogSpans.h"
 #include "media/jobs/KmlWriter.h"
 #include "media/playback/GpsDecode.h"
 
@@ -60,15 +63,6 @@ bool OpenLog(QDiskSystem& disk, QDiskFileIO& file, GpsLogHeader& header) {
     return false;
 }
 
-// The number of whole records between the start and end offsets; a header
-// whose offsets lie outside the ring has none.
-uint64_t RecordCount(uint32_t start, uint32_t end) {
-    if (start >= kGpsLogRingBytes || end > kGpsLogRingBytes) return 0;
-    if (end > start) return (end - start) / kRecord;
-    if (end < start) return (kGpsLogRingBytes - start) / kRecord + end / kRecord;
-    return 0;
-}
-
 }  // namespace
 
 GpsLogKmlResult WriteGpsLogKml(QDiskSystem& disk, const std::string& path) {
@@ -78,25 +72,26 @@ GpsLogKmlResult WriteGpsLogKml(QDiskSystem& disk, const std::string& path) {
     KmlWriter kml;
     if (!kml.Create(path)) return GpsLogKmlResult::kWriteFailed;
     LogRing ring(file);
-    const uint64_t count = RecordCount(header.startOffset, header.endOffset);
-    // Records follow the start offset, wrapping at the ring's end.
-    auto offsetOf = [&](uint64_t i) { return (header.startOffset + kRecord * i) % kGpsLogRingBytes; };
+    const std::vector<GpsLogSpan> spans =
+        GpsLogRecordSpans(header.startOffset, header.endOffset, uint64_t(std::max<int64_t>(file.Tell(SEEK_END), 0)));
 
     kml.Head();
     CardGpsRecord record = {};
-    ring.Record(offsetOf(0), record);
+    ring.Record(header.startOffset, record);
     uint16_t track = record.frameIndex;
     kml.TrackStart(KmlTrackTime(record.time));
-    for (uint64_t i = 0; i < count; ++i) {
-        if (!ring.Record(offsetOf(i), record)) continue;
-        if (record.frameIndex != track) {
-            kml.TrackEnd();
-            kml.TrackStart(KmlTrackTime(record.time));
-            track = record.frameIndex;
+    for (const GpsLogSpan& span : spans) {
+        for (uint64_t i = 0; i < span.count; ++i) {
+            if (!ring.Record(span.offset + kRecord * i, record)) continue;
+            if (record.frameIndex != track) {
+                kml.TrackEnd();
+                kml.TrackStart(KmlTrackTime(record.time));
+                track = record.frameIndex;
+            }
+            if (record.status == 'A')
+                kml.Coordinate(NmeaToDegrees(record.lonInt, record.lonFrac, record.lonDigits, record.lonHemisphere),
+                               NmeaToDegrees(record.latInt, record.latFrac, record.latDigits, record.latHemisphere));
         }
-        if (record.status == 'A')
-            kml.Coordinate(NmeaToDegrees(record.lonInt, record.lonFrac, record.lonDigits, record.lonHemisphere),
-                           NmeaToDegrees(record.latInt, record.latFrac, record.latDigits, record.latHemisphere));
     }
     kml.TrackEnd();
     kml.FolderEnd();

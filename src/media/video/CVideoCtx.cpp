@@ -1,5 +1,7 @@
 #include "media/video/CVideoCtx.h"
 
+#include <algorithm>
+
 #include "platform/base/Trace.h"
 
 XH_TRACE_ROUTINE(TraceVideo, "video")
@@ -7,7 +9,8 @@ XH_TRACE_ROUTINE(TraceVideo, "video")
 namespace {
 
 // The surface size the overlay works with when the surface had to be made
-// anew: 1280 x 720, widened for pictures taller than 16:9.
+// anew: 1280 x 720, widened for pictures taller than 16:9, never beyond the
+// largest picture the decoder gives.
 void SurfaceSizeForPicture(uint32_t width, uint32_t height, uint32_t* outWidth, uint32_t* outHeight) {
     if (width == 1280 && height == 720) {
         *outWidth = width;
@@ -19,6 +22,8 @@ void SurfaceSizeForPicture(uint32_t width, uint32_t height, uint32_t* outWidth, 
         *outWidth = width;
         *outHeight = width * 720 / 1280;
     }
+    *outWidth = std::min<uint32_t>(*outWidth, MjpegDecoder::kMaxWidth);
+    *outHeight = std::min<uint32_t>(*outHeight, MjpegDecoder::kMaxHeight);
 }
 
 }  // namespace

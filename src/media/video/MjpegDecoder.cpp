@@ -6,8 +6,7 @@
 
 namespace {
 
-// Room for two views of 1920 x 1080 side by side, and more.
-constexpr int64_t kMaxPixels = 4096 * 2304;
+constexpr int64_t kMaxPixels = int64_t(MjpegDecoder::kMaxWidth) * MjpegDecoder::kMaxHeight;
 
 }  // namespace
 
@@ -64,6 +63,8 @@ const AVFrame* MjpegDecoder::Decode(const uint8_t* data, size_t size) {
     if (sent < 0) return nullptr;
     av_frame_unref(m_picture);
     if (avcodec_receive_frame(m_context, m_picture) < 0) return nullptr;
-    if (m_picture->width <= 0 || m_picture->height <= 0) return nullptr;
+    if (m_picture->width <= 0 || m_picture->height <= 0 || m_picture->width > kMaxWidth ||
+        m_picture->height > kMaxHeight)
+        return nullptr;
     return m_picture;
 }

@@ -12,6 +12,11 @@ extern "C" {
 
 class MjpegDecoder {
 public:
+    // Two views of 1920 x 1080 side by side fit, with room to spare; a
+    // picture beyond either side is refused, so no surface grows past it.
+    static constexpr int kMaxWidth = 4096;
+    static constexpr int kMaxHeight = 2304;
+
     MjpegDecoder() = default;
     ~MjpegDecoder();
     MjpegDecoder(const MjpegDecoder&) = delete;
@@ -25,7 +30,8 @@ public:
     bool IsOpen() const { return m_opened; }
 
     // Decodes one complete frame. Returns the decoded picture (owned by the
-    // decoder, valid until the next call) or null when none came out.
+    // decoder, valid until the next call) or null when none came out or it
+    // is larger than the limits above.
     const AVFrame* Decode(const uint8_t* data, size_t size);
 
 private:

@@ -86,7 +86,8 @@ uint32_t CopyList(const std::vector<std::string>& names, char* buf, uint32_t siz
     uint32_t at = 0;
     for (const std::string& name : names) {
         if (at + name.size() + 1 > size - 1) {
-            const uint32_t room = size - 2 - at;
+            // Names that exactly filled the buffer leave no room for a cut one.
+            const uint32_t room = at < size - 2 ? size - 2 - at : 0;
             std::memcpy(buf + at, name.data(), room);
             buf[size - 2] = 0;
             buf[size - 1] = 0;

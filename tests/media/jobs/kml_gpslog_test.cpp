@@ -28,11 +28,12 @@ CardGpsRecord LogRecord(uint16_t track, char status, uint16_t latInt, uint8_t se
 class GpsLogKml : public testing::Test {
 protected:
     // A card whose record 1 is the GPS log with these ring offsets.
-    void MakeCard(uint32_t start, uint32_t end, const std::vector<std::pair<uint32_t, CardGpsRecord>>& records) {
-        testsupport::Json card = testsupport::MakeSimCard(
-            m_dir, "card.img",
-            {"--size", std::to_string(1ull << 30), "--files", "2",
-             "--gpsl", "1=" + std::to_string(start) + ":" + std::to_string(end)});
+    void MakeCard(uint32_t start, uint32_t end, const std::vector<std::pair<uint32_t, CardGpsRecord>>& records,
+                  std::vector<std::string> extra = {}) {
+        std::vector<std::string> args{"--size", std::to_string(1ull << 30), "--files", "2",
+                                      "--gpsl", "1=" + std::to_string(start) + ":" + std::to_string(end)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        testsupport::Json card = testsupport::MakeSimCard(m_dir, "card.img", args);
         uint64_t slot = uint64_t(card["records"][1]["slot_address"].integer());
         std::fstream image(m_dir / "card.img", std::ios::in | std::ios::out | std::ios::binary);
         for (const auto& [offset, record] : records) {
@@ -85,6 +86,20 @@ TEST_F(GpsLogKml, WrappedRingReadsToItsEndThenFromItsStart) {
     EXPECT_NE(text.find("121.500000,24.016667,30\n121.500000,24.033333,30\n121.500000,24.050000,30\n"
                         "121.500000,24.066667,30\n</coordinates>"),
               std::string::npos);
+}
+
+TEST_F(GpsLogKml, ShortLogListsOnlyTheRecordsItHolds) {
+    // The header claims almost the whole ring; the file holds three records.
+    MakeCard(0, kRing - 32,
+             {{0, LogRecord(4, 'A', 2401, 1)},
+              {32, LogRecord(4, 'A', 2402, 2)},
+              {64, LogRecord(4, 'A', 2403, 3)},
+              {96, LogRecord(4, 'A', 2404, 4)}},  // past the file's end
+             {"--record", "1=size:" + std::to_string(kGpsLogRingStart + 3 * 32 + 16)});
+    ASSERT_EQ(WriteGpsLogKml(disk_inst, Out()), GpsLogKmlResult::kWritten);
+    std::vector<kmltest::OgrFeature> tracks = kmltest::OgrFeatures(Out());
+    ASSERT_EQ(tracks.size(), 1u);
+    EXPECT_EQ(tracks[0].geometry, "LINESTRING Z (121.5 24.016667 30,121.5 24.033333 30,121.5 24.05 30)");
 }
 
 TEST_F(GpsLogKml, EmptyOrImpossibleRingGivesOneEmptyTrack) {

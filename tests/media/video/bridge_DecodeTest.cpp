@@ -99,6 +99,29 @@ TEST(MjpegDecoder, OversizedPicturesAreRefused) {
     EXPECT_EQ(decoder.Decode(hostile.data(), hostile.size()), nullptr);
 }
 
+TEST(MjpegDecoder, EachSideIsLimited) {
+    testsupport::TempDir dir;
+    struct Case {
+        int width, height;
+        bool shown;
+    };
+    const Case cases[] = {
+        {64, 16384, false}, {16384, 64, false}, {4112, 16, false}, {16, 2320, false},
+        {4096, 16, true},   {16, 2304, true},
+    };
+    MjpegDecoder decoder;
+    ASSERT_NE(decoder.Init(), nullptr);
+    ASSERT_TRUE(decoder.Open());
+    for (const Case& c : cases) {
+        const Bytes frame = videotest::MakeMjpegFrames(dir.path(), c.width, c.height, 1).frames[0];
+        const AVFrame* picture = decoder.Decode(frame.data(), frame.size());
+        EXPECT_EQ(picture != nullptr, c.shown) << c.width << "x" << c.height;
+        if (picture) {
+            EXPECT_EQ(picture->width, c.width);
+        }
+    }
+}
+
 TEST(MjpegDecoder, UnopenedDecoderDecodesNothing) {
     MjpegDecoder decoder;
     uint8_t byte = 0xFF;

@@ -250,6 +250,20 @@ TEST_F(VideoCtxTest, BadFrameIsNotShownAndTheNextIs) {
     EXPECT_EQ(ColourAt(window, 100, 240), Red);
 }
 
+TEST_F(VideoCtxTest, PicturesBeyondTheSizeLimitAreNotShown) {
+    platform::MemoryWindow window(640, 480, 1920, 1080);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&window));
+    ASSERT_EQ(video.DisplayFrame(Frame(frame720, 1)), 0);
+    for (auto [w, h] : {std::pair{64, 16384}, std::pair{16384, 64}}) {
+        Bytes odd = videotest::MakeRedBlueFrame(dir.path(), w, h);
+        EXPECT_EQ(video.DisplayFrame(Frame(odd, 2)), 1) << w << "x" << h;
+        EXPECT_EQ(owner.surfaceWidth, 1280u);
+        EXPECT_EQ(owner.surfaceHeight, 720u);
+    }
+    EXPECT_EQ(ColourAt(window, 100, 240), Red);
+}
+
 TEST_F(VideoCtxTest, HiddenViewShowsNothingAndDoesNotFail) {
     platform::MemoryWindow window(640, 480, 1920, 1080);
     window.SetVisible(false);

@@ -107,6 +107,29 @@ TEST(Profile, CutsValuesAndListsToTheBuffer) {
     EXPECT_EQ(std::string(buf, 6), std::string("k1\0k\0\0", 6));
 }
 
+TEST(Profile, CutsListsAtEveryBufferSize) {
+    TempDir dir;
+    const std::string file = (dir / "a.ini").string();
+    Put(file, "[One]\n[Two]\n");
+    struct Case { uint32_t size; uint32_t count; std::string want; };
+    const Case cases[] = {
+        {2, 0, std::string("\0\0", 2)},
+        {3, 1, std::string("O\0\0", 3)},
+        {5, 3, std::string("One\0\0", 5)},        // the first name fills it, another follows
+        {6, 4, std::string("One\0\0\0", 6)},
+        {7, 5, std::string("One\0T\0\0", 7)},
+        {8, 6, std::string("One\0Tw\0\0", 8)},
+        {9, 8, std::string("One\0Two\0\0", 9)},
+    };
+    for (const Case& c : cases) {
+        std::string buf(64, '#');
+        const uint32_t n = GetPrivateProfileString(nullptr, nullptr, "", buf.data(), c.size, file.c_str());
+        EXPECT_EQ(n, c.count) << c.size;
+        EXPECT_EQ(buf.substr(0, c.size), c.want) << c.size;
+        EXPECT_EQ(buf.substr(c.size), std::string(64 - c.size, '#')) << c.size;
+    }
+}
+
 TEST(Profile, WritesKeepOtherLines) {
     struct Case {
         const char* before;

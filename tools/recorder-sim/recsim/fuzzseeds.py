@@ -1,9 +1,9 @@
-"""Seed inputs for the AVI fuzz targets, made from small recordings.
+"""Seed inputs for the fuzz targets, made from small recordings and cards.
 
     recorder-sim fuzz-seeds OUTDIR
 
-writes OUTDIR/<target>/seed-* for avi_reader_pc, avi_reader_slot,
-appended_chunks and card_blocks, in the input forms those targets take.
+writes OUTDIR/<target>/seed-* for every target of fuzz/, in the input forms
+those targets take.
 """
 
 import argparse
@@ -13,8 +13,10 @@ import tempfile
 
 try:
     from . import recording
+    from . import seedforms
 except ImportError:  # run as a script
     import recording
+    import seedforms
 
 # Every reader call once, then the common ones again: the fuzzer mutates from here.
 SCRIPT = bytes(range(12)) + bytes([0, 0, 3, 7 + 12 * 3, 0, 8, 8, 1 + 12 * 2, 3])
@@ -44,7 +46,8 @@ def slot_input(path, manifest):
 
 
 def make(args):
-    targets = ['avi_reader_pc', 'avi_reader_slot', 'appended_chunks', 'card_blocks']
+    targets = ['avi_reader_pc', 'avi_reader_slot', 'appended_chunks', 'card_blocks', 'side_data',
+               'mjpeg_frame', 'snapshot', 'card_reader'] + list(seedforms.FILE_SEEDS)
     for t in targets:
         os.makedirs(os.path.join(args.out, t), exist_ok=True)
     small = ['--size', '32x24', '--fps', '5', '--seconds', '2']
@@ -64,11 +67,22 @@ def make(args):
                 data = slot_input(path, manifest)
                 write(args.out, 'avi_reader_slot', name, scripted(data))
                 write(args.out, 'card_blocks', name, data)
+                write(args.out, 'side_data', name, b'\x00' + data)
             else:
                 with open(path, 'rb') as f:
                     data = f.read()
                 write(args.out, 'avi_reader_pc', name, scripted(data))
                 write(args.out, 'appended_chunks', name, data)
+                write(args.out, 'side_data', name, b'\x01' + data)
+            frame = seedforms.first_jpeg(path)
+            if frame:
+                write(args.out, 'mjpeg_frame', name, frame)
+                for mode in range(6):
+                    write(args.out, 'snapshot', '%s-%d' % (name, mode), seedforms.snapshot_input(mode, frame))
+        seedforms.card_seeds(tmp, lambda name, data: write(args.out, 'card_reader', name, data))
+    for target, seeds in seedforms.FILE_SEEDS.items():
+        for n, data in enumerate(seeds()):
+            write(args.out, target, 'seed-%d' % n, data)
     return 0
 
 
@@ -78,7 +92,7 @@ def write(out, target, name, data):
 
 
 def register(subparsers):
-    p = subparsers.add_parser('fuzz-seeds', help='seed inputs for the AVI fuzz targets',
+    p = subparsers.add_parser('fuzz-seeds', help='seed inputs for the fuzz targets',
                               description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     p.add_argument('out', help='folder to write OUT/<target>/seed-* into')
     p.set_defaults(run=make)

@@ -26,7 +26,8 @@ bool Fail(std::string* error, const char* what) {
     return false;
 }
 
-// Position and width of a channel mask, scaled to 8 bits when read.
+// Position and width of a channel mask (its lowest run of bits), scaled to
+// 8 bits when read.
 struct Channel {
     uint32_t mask = 0;
     int shift = 0;
@@ -34,13 +35,13 @@ struct Channel {
     explicit Channel(uint32_t m) : mask(m) {
         if (!m) return;
         while (!((m >> shift) & 1)) ++shift;
-        while (bits < 32 && ((m >> (shift + bits)) & 1)) ++bits;
+        while (shift + bits < 32 && ((m >> (shift + bits)) & 1)) ++bits;
     }
     uint32_t Read(uint32_t v) const {
-        if (!mask || !bits) return 0;
-        uint32_t c = (v & mask) >> shift;
-        uint32_t max = bits >= 32 ? 0xFFFFFFFFu : ((1u << bits) - 1);
-        return max ? (c * 255 + max / 2) / max : 0;
+        if (!bits) return 0;
+        const uint64_t max = (uint64_t(1) << bits) - 1;
+        const uint64_t c = ((v & mask) >> shift) & max;
+        return uint32_t((c * 255 + max / 2) / max);
     }
 };
 
@@ -84,10 +85,9 @@ bool DecodeDib(const uint8_t* dib, size_t size, size_t pixelOffset, bool offsetK
     }
     size_t after = headerSize;
     if (compression == 3) {
-        if (headerSize == 40) {
-            if (size < 52) return Fail(error, "truncated bit masks");
-            after += 12;
-        }
+        // The masks follow the first 40 bytes, inside a longer header or after a short one.
+        if (size < 52) return Fail(error, "truncated bit masks");
+        after = std::max<size_t>(after, 52);
         masks[0] = U32(dib + 40);
         masks[1] = U32(dib + 44);
         masks[2] = U32(dib + 48);

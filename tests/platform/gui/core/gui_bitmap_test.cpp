@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -174,6 +175,74 @@ TEST_F(Bitmaps, BadFilesGiveNoBitmap) {
         std::string error;
         EXPECT_FALSE(DecodeBmp(bytes.data(), bytes.size(), &img, &error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
+    }
+}
+
+// The file and info headers of a one-row 32-bit bit-field BMP of the given
+// width, its pixels at pixelOffset.
+void PutBitFieldHeaders(std::vector<uint8_t>& b, uint32_t headerSize, int width, uint32_t pixelOffset) {
+    b[0] = 'B';
+    b[1] = 'M';
+    Put32(b, 2, static_cast<uint32_t>(b.size()));
+    Put32(b, 10, pixelOffset);
+    Put32(b, 14, headerSize);
+    Put32(b, 18, static_cast<uint32_t>(width));
+    Put32(b, 22, 1);
+    Put16(b, 26, 1);
+    Put16(b, 28, 32);
+    Put32(b, 30, 3);
+}
+
+// A 2x1 32-bit bit-field BMP with the given header size and masks; the
+// pixels are 0xFFFFFFFF and 0x80808080.
+std::vector<uint8_t> MakeBitFieldBmp(uint32_t headerSize, const uint32_t (&masks)[3]) {
+    const size_t masksEnd = std::max<size_t>(14 + headerSize, 14 + 52);
+    std::vector<uint8_t> b(masksEnd + 8, 0);
+    PutBitFieldHeaders(b, headerSize, 2, static_cast<uint32_t>(masksEnd));
+    for (int i = 0; i < 3; ++i) Put32(b, 54 + 4 * i, masks[i]);
+    Put32(b, masksEnd, 0xFFFFFFFF);
+    Put32(b, masksEnd + 4, 0x80808080);
+    return b;
+}
+
+TEST_F(Bitmaps, BitFieldMasksOfEveryWidthAndPlace) {
+    struct Case {
+        const char* name;
+        uint32_t headerSize;
+        uint32_t masks[3];
+        COLORREF full, half;
+    };
+    const Case cases[] = {
+        {"x8r8g8b8", 40, {0x00FF0000, 0x0000FF00, 0x000000FF}, RGB(255, 255, 255), RGB(0x80, 0x80, 0x80)},
+        {"r8g8b8a8 in a V4 header", 108, {0xFF000000, 0x00FF0000, 0x0000FF00}, RGB(255, 255, 255), RGB(0x80, 0x80, 0x80)},
+        {"bit 31 alone", 124, {0x80000000, 0x00FF0000, 0}, RGB(255, 255, 0), RGB(255, 0x80, 0)},
+        {"red 28 bits wide", 56, {0xFFFFFFF0, 0x0000000F, 0}, RGB(255, 255, 0), RGB(0x80, 0, 0)},
+        {"red all 32 bits", 52, {0xFFFFFFFF, 0, 0}, RGB(255, 0, 0), RGB(0x80, 0, 0)},
+        {"masks inside a 44-byte header", 44, {0x000000FF, 0x0000FF00, 0x00FF0000}, RGB(255, 255, 255), RGB(0x80, 0x80, 0x80)},
+        {"a gap in the mask counts its lowest run", 40, {0x0F0F0000, 0, 0}, RGB(255, 0, 0), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> bytes = MakeBitFieldBmp(c.headerSize, c.masks);
+        Image img;
+        std::string error;
+        ASSERT_TRUE(DecodeBmp(bytes.data(), bytes.size(), &img, &error)) << c.name << ": " << error;
+        ASSERT_EQ(img.width, 2) << c.name;
+        HBITMAP bmp = CreateBitmapFromImage(img);
+        EXPECT_EQ(Probe(bmp, 0, 0), c.full) << c.name;
+        EXPECT_EQ(Probe(bmp, 1, 0), c.half) << c.name;
+        DeleteObject(bmp);
+    }
+}
+
+TEST_F(Bitmaps, BitFieldMasksPastTheDataGiveNoBitmap) {
+    for (uint32_t headerSize = 40; headerSize < 52; ++headerSize) {
+        // The data end one byte before the masks do; the 1x1 picture's
+        // pixels are the header's first bytes.
+        std::vector<uint8_t> b(14 + 51, 0);
+        PutBitFieldHeaders(b, headerSize, 1, 14);
+        Image img;
+        std::string error;
+        EXPECT_FALSE(DecodeBmp(b.data(), b.size(), &img, &error)) << headerSize;
     }
 }
 
