@@ -37,7 +37,7 @@ bool CSourceBoxCtx::DismountVolume() {
         LockTrace("CSourceBoxCtx - volume %s is not on drive %d\n", m_volumePath.c_str(), m_driveNumber);
         return false;
     }
-    const platform::CardWriteRefusal refusal = platform::DismountCard(drive);
+    const platform::CardWriteRefusal refusal = platform::DismountCard(drive, m_hDevice.Identity());
     if (refusal != platform::CardWriteRefusal::None) {
         LockTrace("CSourceBoxCtx - dismount of %s refused: %s\n", m_volumePath.c_str(),
                   platform::CardWriteRefusalText(refusal));

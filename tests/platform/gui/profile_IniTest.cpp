@@ -203,8 +203,8 @@ TEST(Profile, FailedWriteKeepsTheWholeOldFileAndItsPermissions) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
-TEST(Profile, ReadOnlyFileFailsForOrdinaryUsers) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+TEST(Profile, ReadOnlyFileFailsAsOrdinaryUser) {
+    if (testsupport::PermissionsBypassed()) GTEST_SKIP() << testsupport::kNeedsOrdinaryUser;
     TempDir dir;
     const std::string file = (dir / "x.ini").string();
     Put(file, "[GoogleMap]\nEnable=0\n");
