@@ -2,9 +2,9 @@
 
 #include "card/LangString.h"
 #include "media/engine/XHCtrl.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Window.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 void XHCtrl::PostJobMessage(uint32_t message, long value) { PostNotify(message, value); }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/storage/FileSync.h"
+
 namespace {
 
 constexpr const char* kNamespace = "http://www.opengis.net/kml/2.2";
@@ -58,7 +60,7 @@ bool KmlWriter::Close() {
     Flush();
     if (m_file.Close() != 0) m_failed = true;
     // A cut track would pass for the whole one.
-    if (m_failed) std::remove(m_path.c_str());
+    if (m_failed) platform::RemovePartialFile(m_path);
     return !m_failed;
 }
 

@@ -32,7 +32,7 @@ int WriteParts(const std::string& path, std::initializer_list<Part> parts) {
     ok = platform::FlushToDisk(file) && ok;
     ok = std::fclose(file) == 0 && ok;
     // A cut picture would pass for the whole one.
-    if (!ok) std::remove(path.c_str());
+    if (!ok) platform::RemovePartialFile(path);
     return ok ? 0 : 2;
 }
 

@@ -10,7 +10,7 @@
 #include "card/LangString.h"
 #include "media/engine/XHCtrl.h"
 #include "media/jobs/JobCodes.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "player_Fixture.h"
 #include "support/TestSupport.h"
 
