@@ -55,10 +55,11 @@ CardWriteRefusal JudgeMounts(const DiskDevices& disk, const std::vector<MountRec
 CardWriteRefusal CheckCardMayBeRewritten(const DriveEntry& drive);
 // The same checks for the device already opened (its identity from fstat),
 // so a path re-pointed since cannot lead them to another disk; then
-// unmounts every mounted file system of the card (umount2 as root,
-// udisksctl otherwise). None when nothing stays mounted.
+// unmounts every mounted file system of the card through udisks2 (by root
+// itself when the service is missing). None when nothing stays mounted.
 CardWriteRefusal DismountCard(const DriveEntry& drive, const DeviceIdentity& opened);
-// Powers the card down for removal; true for image files.
+// Powers the card down for removal through udisks2, after the same checks
+// (a refused disk is never powered off); true for image files.
 bool EjectCard(const DriveEntry& drive);
 
 }  // namespace platform
