@@ -46,7 +46,7 @@ bool CDiskSystem::WriteZeroSectors(uint64_t address, uint64_t sectors) {
 bool CDiskSystem::PrepareRewrite(char letter) {
     platform::DriveEntry drive;
     if (!platform::FindDriveByLetter(letter, drive)) return false;
-    const platform::CardWriteRefusal refusal = platform::DismountCard(drive);
+    const platform::CardWriteRefusal refusal = platform::DismountCard(drive, m_hDevice.Identity());
     if (refusal != platform::CardWriteRefusal::None) {
         DriveTrace("card %c refused: %s\n", letter, platform::CardWriteRefusalText(refusal));
         return false;

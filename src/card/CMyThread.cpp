@@ -59,7 +59,7 @@ int CMyThread::Stop(uint32_t ms) {
     m_wake.Set();
     if (!m_hasThread.load()) return 0;
     if (OnOwnThread()) return -1;
-    if (!m_clock.WaitFor(m_finished, ms)) {
+    if (!WaitForBodyEnd(m_finished, ms)) {
         TraceThread("<ASSERT>: someone thread death waiting...\n");
         return -1;
     }

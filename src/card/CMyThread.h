@@ -40,6 +40,9 @@ public:
 
 protected:
     virtual void Run() = 0;
+    // How Stop waits for the body to end: on the clock, unless a derived
+    // class must keep serving its caller meanwhile.
+    virtual bool WaitForBodyEnd(platform::Event& finished, uint32_t ms) { return m_clock.WaitFor(finished, ms); }
 
     std::atomic<bool> m_running{false};
     platform::Clock& m_clock;

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/storage/FileSync.h"
+#include "platform/storage/StorageFaults.h"
+
 static_assert(sizeof(long) == 8, "64-bit file offsets");
 
 DiskFileIO::~DiskFileIO() { Close(); }
@@ -26,8 +29,11 @@ int64_t DiskFileIO::Read(void* buffer, size_t n) {
 
 int64_t DiskFileIO::Write(const void* buffer, size_t n) {
     if (!m_file || n == 0) return 0;
-    if (std::fwrite(buffer, n, 1, m_file) != 1) return -1;
-    std::fflush(m_file);
+    m_written = true;
+    if (platform::storage_faults::FileWriteFails() || std::fwrite(buffer, n, 1, m_file) != 1) {
+        m_failed = true;
+        return -1;
+    }
     return static_cast<int64_t>(n);
 }
 
@@ -49,8 +55,10 @@ int64_t DiskFileIO::Tell(int whence) {
 
 int DiskFileIO::Close() {
     if (!m_file) return 0;
-    std::fflush(m_file);
-    int result = std::fclose(m_file);
+    // A file the disk could not take must not count as saved.
+    bool ok = !m_failed && (m_written ? platform::FlushToDisk(m_file) : std::fflush(m_file) == 0);
+    ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
-    return result;
+    m_written = m_failed = false;
+    return ok ? 0 : -1;
 }

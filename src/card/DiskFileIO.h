@@ -1,5 +1,7 @@
 #pragma once
 // A recording (or any file) on the PC, through the C runtime's stream.
+// Writes are buffered; Close flushes and syncs a written file and reports
+// any write that did not reach the disk.
 // A file opened for reading and updating ("r+b") that may not be written
 // opens read-only instead, so recordings on read-only media still play.
 
@@ -19,9 +21,12 @@ public:
     int64_t Write(const void* buffer, size_t n) override;
     int64_t Seek(int64_t offset, int whence) override;
     int64_t Tell(int whence) override;
+    // 0, or -1 when a write, the flush, the sync or the close failed.
     int Close() override;
     bool IsOpen() const override { return m_file != nullptr; }
 
 private:
     FILE* m_file = nullptr;
+    bool m_written = false;
+    bool m_failed = false;
 };

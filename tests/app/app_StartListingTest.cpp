@@ -141,11 +141,11 @@ TEST(AppListing, APlainFat32CardIsNotARecorderCard) {
     EXPECT_NE(r.output.find("this is not a recorder card"), std::string::npos) << r.output;
 }
 
-TEST(AppListing, AnUnreadableImageIsReportedAsAccessDenied) {
+TEST(AppListing, AnUnreadableImageIsReportedAsAccessDeniedAsOrdinaryUser) {
     TempDir dir;
     fs::path image = MakeCard(dir, "card.img", {"--files", "1"});
     fs::permissions(image, fs::perms::none);
-    if (std::ifstream(image).is_open()) GTEST_SKIP() << "this user reads files whatever their permissions";
+    if (testsupport::PermissionsBypassed()) GTEST_SKIP() << testsupport::kNeedsOrdinaryUser;
     CommandResult r = RunXhplay({image.string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("The card could not be opened: access denied (run as a user who may read " +

@@ -1,19 +1,18 @@
 // Default_Folder.ini: defaults and write-backs at start, the writes at exit
 // and of the tool box, the backup folder check, failed writes (310) and
 // hostile files.
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
 #include "app/SettingsFile.h"
 #include "card/LangString.h"
-#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/config/Profile.h"
+#include "platform/gui/dialogs/MessageBox.h"
+#include "support/FileSizeLimit.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 
@@ -25,23 +24,9 @@ namespace {
 
 // Every write of this process fails (as on a locked card or a full disk),
 // root or not; reads still work.
-class NoWritesScope {
+class NoWritesScope : public testsupport::FileSizeLimit {
 public:
-    NoWritesScope() {
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit none = m_old;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~NoWritesScope() {
-        setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
+    NoWritesScope() : FileSizeLimit(0) {}
 };
 
 class SettingsTest : public ::testing::Test {

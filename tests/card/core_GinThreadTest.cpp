@@ -116,22 +116,35 @@ TEST(GinThread, EachBaseRunsItsOwnThread) {
 
 namespace {
 // Breaks the lifetime rule on purpose: no Stop in its destructor. Its body
-// touches nothing but the base, so the base's join is all that is needed.
+// touches nothing but the base once it has entered, so the base's join is
+// all that is needed. The destructor waits until the body has entered:
+// destroying the derived part while the thread is still on its way into the
+// virtual body would be undefined, whatever the base does.
 class Forgetful : public GinThread<Forgetful> {
+public:
+    ~Forgetful() override { entered.wait(false); }
+    // An atomic, not an event: its destruction cannot race the body's set.
+    std::atomic<bool> entered{false};
+
 protected:
     void Run(Forgetful*) override {
+        entered.store(true);
+        entered.notify_all();
         while (!StopRequested()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 };
 }  // namespace
 
 TEST(GinThread, DestroyingAnAliveThreadPanicsStopsAndJoins) {
-    testing::internal::CaptureStdout();
-    {
-        Forgetful f;
-        ASSERT_TRUE(f.Start());
-    }  // without the join the body would outlive the object (ASan would see it)
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Panic: ~GinThread() alive \n");
+    struct Case { bool waitForStart; };
+    for (Case c : {Case{true}, Case{false}}) {
+        testing::internal::CaptureStdout();
+        {
+            Forgetful f;
+            ASSERT_TRUE(c.waitForStart ? f.Start() : f.StartNoWait());
+        }  // without the join the body would outlive the object (ASan would see it)
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Panic: ~GinThread() alive \n") << c.waitForStart;
+    }
 }
 
 TEST(GinThread, DestroyingAStoppedThreadIsQuiet) {

@@ -74,8 +74,8 @@ TEST(FormatRefusalTest, BadFormatImageWritesNothing) {
     EXPECT_TRUE(testsupport::ChangedSectors(image, dir / "none").empty());
 }
 
-TEST(FormatRefusalTest, ReadOnlyImageIsRefusedBeforeWriting) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+TEST(FormatRefusalTest, ReadOnlyImageIsRefusedBeforeWritingAsOrdinaryUser) {
+    if (testsupport::PermissionsBypassed()) GTEST_SKIP() << testsupport::kNeedsOrdinaryUser;
     TempDir dir;
     const auto image = dir / "card.img";
     testsupport::MakeSparseImage(image, maint::kSmallCard);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "card/DiskFileIO.h"
+#include "platform/storage/StorageFaults.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -66,7 +67,39 @@ TEST_F(DiskFileIOTest, WritesCountAndReachTheFile) {
     const char data[] = "RIFF";
     EXPECT_EQ(f.Write(data, 4), 4);
     EXPECT_EQ(f.Write(data, 0), 0);
-    // Flushed at once: another reader sees it before Close.
-    EXPECT_EQ(testsupport::ReadFile(out).size(), 4u);
     EXPECT_EQ(f.Tell(SEEK_END), 4);
+    EXPECT_EQ(f.Close(), 0);
+    EXPECT_EQ(testsupport::ReadFile(out).size(), 4u);
+}
+
+// Writes are buffered, and whatever keeps them from the disk (the write, or
+// the flush and sync at the close) makes Close fail.
+TEST_F(DiskFileIOTest, WriteThatDoesNotReachTheDiskFailsTheClose) {
+    struct Case {
+        const char* what;
+        int failFileWrite;
+        int failFileFlush;
+        const char* path;  // "" for a file of the test folder
+    };
+    const std::vector<Case> cases = {
+        {"write", 2, 0, ""},
+        {"closing flush", 0, 1, ""},
+        {"full disk", 0, 0, "/dev/full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DiskFileIO f;
+        const std::string out = c.path[0] ? std::string(c.path) : (m_dir / "out.avi").string();
+        ASSERT_TRUE(f.Open(out, "w+b"));
+        platform::StorageFaultPlan plan;
+        plan.failFileWrite = c.failFileWrite;
+        plan.failFileFlush = c.failFileFlush;
+        platform::SetStorageFaultPlan(plan);
+        const std::vector<uint8_t> block(1000, 7);
+        bool written = true;
+        for (int i = 0; i < 3; ++i) written = f.Write(block.data(), block.size()) == int64_t(block.size()) && written;
+        EXPECT_EQ(written, c.failFileWrite == 0);
+        EXPECT_EQ(f.Close(), -1);
+        platform::ClearStorageFaults();
+    }
 }

@@ -96,8 +96,8 @@ TEST_F(InitFailures, OpenRefusedIsAccessDeniedOtherwiseOpenFailed) {
     EXPECT_EQ(disk_inst.Init(cardtest::kLetter), 0);
 }
 
-TEST_F(InitFailures, CardWithoutPermissionIsAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root opens any file";
+TEST_F(InitFailures, CardWithoutPermissionIsAccessDeniedAsOrdinaryUser) {
+    if (testsupport::PermissionsBypassed()) GTEST_SKIP() << testsupport::kNeedsOrdinaryUser;
     ASSERT_EQ(chmod(m_card.path().c_str(), 0), 0);
     cardtest::UseAsDrive(m_card.path());
     EXPECT_EQ(disk_inst.Init(cardtest::kLetter), -8);

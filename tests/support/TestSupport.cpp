@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -82,6 +83,16 @@ std::vector<uint8_t> ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PermissionsBypassed() {
+    TempDir dir;
+    const fs::path probe = dir / "probe";
+    WriteFile(probe, {1});
+    fs::permissions(probe, fs::perms::none);
+    const int fd = ::open(probe.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) ::close(fd);
+    return fd >= 0;
 }
 
 }  // namespace testsupport

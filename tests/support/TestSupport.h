@@ -39,6 +39,13 @@ CommandResult Run(const std::vector<std::string>& argv);
 // True when a program of that name is on PATH.
 bool HaveProgram(const std::string& name);
 
+// True when this process may read and write files whatever their
+// permissions (root): tests of refusals then cannot see one. Their names end
+// in "AsOrdinaryUser", and CI runs them again as an ordinary user.
+bool PermissionsBypassed();
+inline constexpr const char* kNeedsOrdinaryUser =
+    "this user reads and writes files whatever their permissions (root); run it as an ordinary user";
+
 std::vector<uint8_t> ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

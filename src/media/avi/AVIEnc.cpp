@@ -318,10 +318,17 @@ int AVIEnc::Finish() {
     return 0;
 }
 
-void AVIEnc::Close() {
-    if (!m_state) return;
-    if (!RewriteHeaders()) AviEncTrace("write %s: headers: %s\n", m_state->path.c_str(), std::strerror(errno));
-    m_file->Close();
+void AVIEnc::Close() { CloseChecked(); }
+
+bool AVIEnc::CloseChecked() {
+    if (!m_state) return true;
+    bool ok = RewriteHeaders();
+    if (!ok) AviEncTrace("write %s: headers: %s\n", m_state->path.c_str(), std::strerror(errno));
+    if (m_file->Close() != 0) {
+        AviEncTrace("write %s: the file did not reach the disk: %s\n", m_state->path.c_str(), std::strerror(errno));
+        ok = false;
+    }
     delete m_state;
     m_state = nullptr;
+    return ok;
 }

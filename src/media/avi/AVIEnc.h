@@ -25,6 +25,8 @@ public:
     int WriteAudio(const AudioBuffer* buffer) override;
     int Finish() override;
     void Close() override;
+    // Close, telling whether the headers and every buffered byte reached the disk.
+    bool CloseChecked();
     bool IsOpen() const override;
 
     // Shows the previous frame once more: an index entry in the first RIFF,

@@ -159,6 +159,7 @@ constexpr uint32_t kStartTime = 310;
 constexpr uint32_t AVI_GSENSOR_XYZ_ADDR = 317;
 constexpr uint32_t kGroupByte = 321;
 constexpr uint32_t kAudioLength = 408;
+constexpr uint32_t kAudioBlockAlign = 452;  // the sound stream's strf nBlockAlign
 constexpr uint32_t kMovieListSize = 504;
 constexpr uint32_t kMovieFourcc = 508;
 }  // namespace slot

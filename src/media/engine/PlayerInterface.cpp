@@ -61,6 +61,7 @@ MediaPlayCtrl* PlayerGetMediaPlayCtrl(XHCtrl* ctrl) {
     ctrl->CreateEngines();
     g.player = new (std::nothrow) MediaPlayCtrl(ctrl, disk_inst, nullptr, ctrl->EngineClock());
     if (g.player) {
+        ctrl->SetJobPlayList(&g.player->PlayList());
         platform::CriticalSectionLock lock(g.lock);
         g.current = ctrl;
     }
@@ -72,6 +73,11 @@ void PlayerReleaseMediaPlayCtrl(MediaPlayCtrl* player) {
     PlayerGlobals& g = ThePlayerGlobals();
     // There is only the one player; it is the one deleted.
     MediaPlayCtrl* own = g.player;
+    if (XHCtrl* ctrl = PlayerCurrentCtrl()) {
+        // A backup or KML job reads the player's list: it ends first.
+        ctrl->StopJob();
+        ctrl->SetJobPlayList(nullptr);
+    }
     {
         platform::CriticalSectionLock lock(g.lock);
         g.current = nullptr;

@@ -94,6 +94,11 @@ public:
     void SendJobMessage(uint32_t message, long value) override;
     int CardDriveNumber() const override;
     void ShowJobMessageBox(int stringId) override;
+    ListFileSource* JobPlayList() override { return m_jobPlayList; }
+    bool WaitForJobEnd(platform::Event& ended, uint32_t ms, platform::Clock& clock) override;
+    // The media player's list, which the backup and the group KML read the
+    // recordings' tracks from; null while there is no player.
+    void SetJobPlayList(ListFileSource* list) { m_jobPlayList = list; }
 
     // MediaPlayCtrlOwner: the media player's frames go to the channel's output.
     int DisplayFrame(int channel, const _frame_t& frame) override;
@@ -164,4 +169,5 @@ private:
     std::atomic<uint8_t> m_rotate{0};
     std::atomic<uint8_t> m_stretch{1};
     std::vector<GPSLOG_LIST> m_gpsLogList;
+    ListFileSource* m_jobPlayList = nullptr;
 };

@@ -2,12 +2,18 @@
 
 #include "card/LangString.h"
 #include "media/engine/XHCtrl.h"
-#include "platform/gui/dialogs/MessageBox.h"
+#include "platform/gui/core/MessageQueue.h"
 #include "platform/gui/core/Window.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 void XHCtrl::PostJobMessage(uint32_t message, long value) { PostNotify(message, value); }
 
 void XHCtrl::SendJobMessage(uint32_t message, long value) { SendNotify(message, value); }
+
+// Called on the window thread, which the job may be sending a message to.
+bool XHCtrl::WaitForJobEnd(platform::Event& ended, uint32_t ms, platform::Clock&) {
+    return platform::WaitServingSentMessages(ended, ms) != 0;
+}
 
 // A card source is "car2://N": the first character after "://" is the
 // physical drive digit.

@@ -116,12 +116,13 @@ bool BackupPart::Finish() {
     if (ok && !m_gsensor.empty()) ok = c.WriteGSensorData(&m_gsensorInfo, m_gsensor.data(), uint32_t(m_gsensor.size())) == 0;
     if (ok && !m_iq.empty()) ok = c.WriteIqData(m_iqHeader, m_iq.data(), uint32_t(m_iq.size())) == 0;
     if (ok) ok = c.WriteHeader(m_xhh1) == 0;
-    Abandon();
-    return ok;
+    const bool closed = Abandon();
+    return ok && closed;
 }
 
-void BackupPart::Abandon() {
-    if (!m_codec) return;
-    m_codec->AVIEnc::Close();
+bool BackupPart::Abandon() {
+    if (!m_codec) return true;
+    const bool closed = m_codec->AVIEnc::CloseChecked();
     m_codec.reset();
+    return closed;
 }

@@ -46,7 +46,8 @@ public:
     // Index, appended chunks, headers; the file is closed in every case.
     bool Finish();
     // After a failed write: the headers are rewritten, nothing else is added.
-    void Abandon();
+    // False when what was written did not reach the disk.
+    bool Abandon();
 
 private:
     std::unique_ptr<XHAVICodec> m_codec;

@@ -28,6 +28,8 @@ bool CSourceBoxCtx::Start() {
         int error = 0;
         if (!OpenCardAndScan(&error)) {
             WorkerTrace("CSourceBoxCtx::Start - card scan failed (%d)\n", error);
+            // The window waits for the job's end with its controls locked.
+            if (JobReportsFailure(m_jobCode)) m_jobOwner.PostJobMessage(WM_JOB_ERROR, error ? error : kJobErrorCode);
             return false;
         }
     }

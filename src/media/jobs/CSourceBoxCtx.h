@@ -4,6 +4,7 @@
 // runs one job (delete, unlock, repair...) on its thread, reporting through
 // the owner's notifications.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "card/CStoReader.h"
+#include "card/CardLayout.h"
 #include "media/engine/CSourceCtx.h"
 #include "media/jobs/CardJobOwner.h"
 #include "media/jobs/FileEntry.h"
@@ -56,6 +58,9 @@ public:
 
 protected:
     void Run() override;
+    bool WaitForBodyEnd(platform::Event& finished, uint32_t ms) override {
+        return m_jobOwner.WaitForJobEnd(finished, ms, m_clock);
+    }
 
 private:
     enum class Step { Next, Stop, Fail };
@@ -86,6 +91,11 @@ private:
     bool ClearLocksAndWrite();
     bool DismountVolume();
     uint64_t SlotOf(const FileEntry& recording) const;
+    // The slot's length as its table record gives it: no job writes past it.
+    uint32_t SlotBytesOf(const FileEntry& recording) const { return m_slotBytes[recording.listIndex]; }
+    // False, with a trace, when a recording a delete would erase has no room
+    // for its header sector.
+    bool DeleteTargetsFit();
     // Skips the job entry's first index, then hands each of its recordings
     // to step, counting both down in the entry.
     Step WalkJobEntry(GroupJobEntry& job, const std::function<Step(FileEntry&)>& step);
@@ -101,5 +111,6 @@ private:
     std::unique_ptr<uint8_t[]> m_sectorBuffer;
     uint64_t m_tableOffset = 0;
     std::vector<FileEntry> m_scanned;
+    std::array<uint32_t, kFileEntryCount> m_slotBytes{};  // by list index, from the last scan
     std::vector<FileEntry> m_working;
 };

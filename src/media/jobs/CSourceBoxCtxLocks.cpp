@@ -37,7 +37,7 @@ bool CSourceBoxCtx::DismountVolume() {
         LockTrace("CSourceBoxCtx - volume %s is not on drive %d\n", m_volumePath.c_str(), m_driveNumber);
         return false;
     }
-    const platform::CardWriteRefusal refusal = platform::DismountCard(drive);
+    const platform::CardWriteRefusal refusal = platform::DismountCard(drive, m_hDevice.Identity());
     if (refusal != platform::CardWriteRefusal::None) {
         LockTrace("CSourceBoxCtx - dismount of %s refused: %s\n", m_volumePath.c_str(),
                   platform::CardWriteRefusalText(refusal));
@@ -68,7 +68,6 @@ bool CSourceBoxCtx::UnlockByGroup() {
     if (!DismountVolume()) return false;
     if (!ClearLocksAndWrite()) {
         LockTrace("CSourceBoxCtx::UnlockByGroup - lock map write failed\n");
-        m_jobOwner.PostJobMessage(WM_JOB_FINISHED, 0);
         return false;
     }
     ClearJob();
@@ -94,12 +93,30 @@ CSourceBoxCtx::Step CSourceBoxCtx::WalkJobEntry(GroupJobEntry& job, const std::f
     return Step::Next;
 }
 
+bool CSourceBoxCtx::DeleteTargetsFit() {
+    bool fit = true;
+    auto check = [&](FileEntry& recording) {
+        if (SlotBytesOf(recording) < kCardSectorSize) {
+            LockTrace("CSourceBoxCtx::DeleteByGroup - recording %u has no room for its header\n",
+                      unsigned{recording.listIndex});
+            fit = false;
+        }
+        return Step::Next;
+    };
+    // A dry walk on copies: the real walk counts the records down.
+    for (int j = 0; j < m_jobCount; ++j) {
+        GroupJobEntry copy = m_jobEntries[j];
+        WalkJobEntry(copy, check);
+    }
+    return fit;
+}
+
 bool CSourceBoxCtx::DeleteByGroup() {
+    if (!DeleteTargetsFit()) return false;
     if (!DismountVolume()) return false;
     if (!ReadLockMap()) return false;
     if (!ClearLocksAndWrite()) {
         LockTrace("CSourceBoxCtx::DeleteByGroup - lock map write failed\n");
-        m_jobOwner.PostJobMessage(WM_JOB_FINISHED, 0);
         return false;
     }
     const uint8_t zeros[kCardSectorSize] = {};

@@ -23,6 +23,7 @@ constexpr uint32_t kIndexChunk = fourcc::kIdx1;
 constexpr uint32_t kWipedBytes = 0x10000;
 
 uint32_t Le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t{p[3]} << 24); }
+uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 void PutLe32(uint8_t* p, uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
@@ -46,6 +47,7 @@ public:
         PutLe32(p + 12, e.size);
         ++m_written;
         if (e.fourcc == kVideoChunk) ++m_video;
+        else m_soundBytes += e.size;
         if (++m_fill < kEntriesPerSector) return true;
         if (!Flush(write)) return false;
         m_position += kSector;
@@ -58,6 +60,7 @@ public:
     }
     uint32_t Written() const { return m_written; }
     uint32_t Video() const { return m_video; }
+    uint64_t SoundBytes() const { return m_soundBytes; }
 
 private:
     uint8_t m_sector[kSector] = {};
@@ -66,7 +69,15 @@ private:
     uint64_t m_limit;
     uint32_t m_written = 0;
     uint32_t m_video = 0;
+    uint64_t m_soundBytes = 0;
 };
+
+// The sound stream's length counts its blocks: what the indexed sound
+// chunks hold, whatever the sample rate and the frame rate.
+uint32_t SoundBlocks(uint64_t soundBytes, const uint8_t* header) {
+    const uint16_t blockAlign = Le16(header + slot::kAudioBlockAlign);
+    return blockAlign == 0 ? 0 : static_cast<uint32_t>(soundBytes / blockAlign);
+}
 
 // Below 21 frames per second the recorder's seconds are indexed as found;
 // above it a second with fewer frames is stretched to the frame rate by
@@ -95,7 +106,19 @@ std::vector<IndexEntry> StretchSecond(const std::vector<IndexEntry>& video, uint
 
 bool CSourceBoxCtx::RepairByGroup() {
     m_jobOwner.SendJobMessage(WM_JOB_PROGRESS, 0);
-    if (!IsDeviceOpen() || !DismountVolume()) return false;
+    if (!IsDeviceOpen()) return false;
+    // Repair writes up to the slot layout's end: a record the table gives
+    // less room would have its neighbour overwritten. Refused before any write.
+    for (const FileEntry& recording : m_working) {
+        for (int j = 0; j < m_jobCount; ++j) {
+            if (recording.listIndex != m_jobEntries[j].lockMapIndex || SlotBytesOf(recording) >= slot::kSlotSize)
+                continue;
+            RepairTrace("CSourceBoxCtx::RepairByGroup - recording %u has %u bytes, too few to repair\n",
+                        unsigned{recording.listIndex}, SlotBytesOf(recording));
+            return false;
+        }
+    }
+    if (!DismountVolume()) return false;
     for (FileEntry& recording : m_working) {
         for (int j = 0; j < m_jobCount; ++j) {
             if (recording.listIndex != m_jobEntries[j].lockMapIndex) continue;
@@ -172,7 +195,7 @@ bool CSourceBoxCtx::RepairRecording(FileEntry& recording) {
     if (!ReadAt(s, header, sizeof header)) return false;
     PutLe32(header + slot::kTotalFrames, frames);
     PutLe32(header + slot::kVideoLength, frames);
-    PutLe32(header + slot::kAudioLength, static_cast<uint32_t>(frames / 30.0 * 32.0));
+    PutLe32(header + slot::kAudioLength, SoundBlocks(index.SoundBytes(), header));
     // A recording cut off before its index has a RIFF that ends with the
     // movie list; it must take in the new index or no reader will find it.
     const uint64_t riffSize = slot::kMovieFourcc + movieList + 8 + 16 * uint64_t{index.Written()} - 8;

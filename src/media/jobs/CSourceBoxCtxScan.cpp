@@ -99,12 +99,14 @@ bool CSourceBoxCtx::ReadCardTable(std::vector<FileEntry>& found, int* error) {
         return false;
 
     uint8_t header[slot::kSector];
+    m_slotBytes.fill(0);
     for (const ListedRecord& listed : ListTableRecords(table)) {
         const DirFileEntry& record = table[listed.tablePosition];
         if (CheckCardRecord(record, m_tableOffset, cardBytes) != CardRecordProblem::None) continue;
         if (!ReadAt(SlotAddress(m_tableOffset, record.FirstCluster()), header, sizeof header)) return false;
         if (std::memcmp(header, "RIFF", 4) != 0) continue;  // deleted or never written
         found.push_back(MakeFileEntry(record, listed, header, lockMap[2 * listed.lockMapIndex + 1]));
+        m_slotBytes[listed.lockMapIndex] = record.size;
     }
     *error = 0;
     if (found.empty()) ScanTrace("CSourceBoxCtx::OpenCardAndScan - no recording on the card\n");

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/base/Clock.h"
+
 class ListFileSource;
 
 class CardJobOwner {
@@ -23,4 +25,10 @@ public:
     // The media player's play list, through which the group KML (and the
     // backup's track) reads the recordings' GPS data; null without a player.
     virtual ListFileSource* JobPlayList() { return nullptr; }
+    // Waits at most ms for the job's thread to end. A window thread must go
+    // on serving the messages the job sends it meanwhile, or both would
+    // wait for each other.
+    virtual bool WaitForJobEnd(platform::Event& ended, uint32_t ms, platform::Clock& clock) {
+        return clock.WaitFor(ended, ms);
+    }
 };

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/storage/FileSync.h"
+
 namespace {
 
 constexpr const char* kNamespace = "http://www.opengis.net/kml/2.2";
@@ -50,12 +52,15 @@ std::string KmlTrackTime(const uint8_t t[6]) {
 bool KmlWriter::Create(const std::string& path) {
     m_buffer.clear();
     m_failed = false;
+    m_path = path;
     return m_file.Open(path, "w");
 }
 
 bool KmlWriter::Close() {
     Flush();
     if (m_file.Close() != 0) m_failed = true;
+    // A cut track would pass for the whole one.
+    if (m_failed) platform::RemovePartialFile(m_path);
     return !m_failed;
 }
 

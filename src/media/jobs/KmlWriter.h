@@ -11,7 +11,8 @@ class KmlWriter {
 public:
     // Creates (or empties) the file: false when it cannot be created.
     bool Create(const std::string& path);
-    // Writes what is buffered and closes: false when any write failed.
+    // Writes what is buffered and closes: false, and the file removed, when
+    // any write failed.
     bool Close();
 
     // XML declaration, kml, Document and Folder opened.
@@ -32,6 +33,7 @@ private:
     void Flush();
 
     DiskFileIO m_file;
+    std::string m_path;
     std::string m_buffer;
     bool m_failed = false;
 };

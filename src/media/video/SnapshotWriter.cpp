@@ -6,6 +6,7 @@
 #include "media/video/JpegFixedHeader.h"
 #include "media/video/JpegSegments.h"
 #include "platform/base/Trace.h"
+#include "platform/storage/FileSync.h"
 
 XH_TRACE_ROUTINE(TraceSnapshot, "snapshot")
 
@@ -28,7 +29,10 @@ int WriteParts(const std::string& path, std::initializer_list<Part> parts) {
     bool ok = true;
     for (const Part& part : parts)
         if (part.size && std::fwrite(part.data, 1, part.size, file) != part.size) ok = false;
-    if (std::fclose(file) != 0) ok = false;
+    ok = platform::FlushToDisk(file) && ok;
+    ok = std::fclose(file) == 0 && ok;
+    // A cut picture would pass for the whole one.
+    if (!ok) platform::RemovePartialFile(path);
     return ok ? 0 : 2;
 }
 

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Trace.h"
 #include "platform/config/IniDocument.h"
 
@@ -40,25 +41,19 @@ std::optional<std::string> ReadText(const char* file) {
     return text;
 }
 
-// Rewrites the file in place, so its permissions and owner stay as they are.
+// The text goes beside the file and replaces it whole, so a write that
+// fails half way keeps the old settings. A file this user may not write is
+// refused first, as a rewrite in place would be.
 bool WriteText(const char* file, const std::string& text) {
-    const int fd = ::open(file, O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        ProfileTrace("cannot open %s for writing: %s\n", file, std::strerror(errno));
+    if (::access(file, F_OK) == 0 && ::access(file, W_OK) != 0) {
+        ProfileTrace("%s may not be written: %s\n", file, std::strerror(errno));
         return false;
     }
-    size_t done = 0;
-    bool ok = true;
-    while (ok && done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += size_t(n);
+    if (!ReplaceFileText(file, text)) {
+        ProfileTrace("cannot write %s: %s\n", file, std::strerror(errno));
+        return false;
     }
-    ok = ok && ::ftruncate(fd, off_t(text.size())) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok) ProfileTrace("cannot write %s: %s\n", file, std::strerror(errno));
-    return ok;
+    return true;
 }
 
 std::string TrimTrailingBlanks(const char* text) {

@@ -1,5 +1,6 @@
 #include "platform/config/Registry.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -7,6 +8,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/base/ReplaceFile.h"
 #include "platform/base/Trace.h"
 #include "platform/base/UserFolders.h"
 #include "platform/config/IniDocument.h"
@@ -40,25 +42,14 @@ RegistryStore Load() {
     return RegistryStore::FromText(text.str());
 }
 
-// Written beside and renamed over, so a failed write keeps the old file.
+// Written beside, synced and renamed over, so a failed write keeps the old file.
 bool Save(const RegistryStore& store) {
     const std::filesystem::path file = FileLocked();
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    const std::filesystem::path temp = file.string() + ".new";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << store.ToText();
-        out.close();
-        if (!out) {
-            RegistryTrace("cannot write %s\n", temp.c_str());
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file, ec);
-    if (ec) RegistryTrace("cannot replace %s: %s\n", file.c_str(), ec.message().c_str());
-    return !ec;
+    if (ReplaceFileText(file.string(), store.ToText())) return true;
+    RegistryTrace("cannot write %s: %s\n", file.c_str(), std::strerror(errno));
+    return false;
 }
 
 bool ValidSubKey(const char* subKey) {

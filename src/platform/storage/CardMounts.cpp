@@ -63,33 +63,48 @@ bool StatBlockDevice(const std::string& path, uint64_t& device) {
     return true;
 }
 
-// The whole disk of a block device and all its partitions, from sysfs.
-bool CollectDisk(const std::string& cardPath, const std::string& volumePath, DiskDevices& disk) {
-    uint64_t cardDev = 0;
-    if (!StatBlockDevice(cardPath, cardDev)) return false;
-    StatBlockDevice(volumePath, disk.volume);
-    const fs::path sys = fs::path("/sys/dev/block") /
-                         (std::to_string(major(cardDev)) + ":" + std::to_string(minor(cardDev)));
+fs::path SysfsOf(uint64_t dev) {
+    return fs::path("/sys/dev/block") / (std::to_string(major(dev)) + ":" + std::to_string(minor(dev)));
+}
+
+bool Contains(const std::vector<uint64_t>& v, uint64_t x) { return std::find(v.begin(), v.end(), x) != v.end(); }
+
+// Devices stacked on a sysfs block device (device-mapper, md), and those
+// stacked on them in turn.
+void CollectHolders(const fs::path& device, std::vector<uint64_t>& holders) {
     std::error_code ec;
-    const fs::path diskDir = fs::canonical(sys, ec);
+    for (const auto& entry : fs::directory_iterator(device / "holders", ec)) {
+        std::error_code ignored;
+        const fs::path holder = fs::canonical(entry.path(), ignored);
+        uint64_t dev = 0;
+        if (ignored || !ParseDevNumber(ReadText(holder / "dev"), dev) || Contains(holders, dev)) continue;
+        holders.push_back(dev);
+        CollectHolders(holder, holders);
+    }
+}
+
+// The whole disk of a block device, all its partitions and what is built
+// on them, from sysfs.
+void CollectDisk(uint64_t cardDev, const std::string& cardPath, const std::string& volumePath, DiskDevices& disk) {
+    StatBlockDevice(volumePath, disk.volume);
     disk.devices.push_back(cardDev);
     disk.paths.push_back(cardPath);
-    if (ec) return true;
+    std::error_code ec;
+    const fs::path diskDir = fs::canonical(SysfsOf(cardDev), ec);
+    if (ec) return;
+    CollectHolders(diskDir, disk.holders);
     for (const auto& entry : fs::directory_iterator(diskDir, ec)) {
         uint64_t dev = 0;
         if (!fs::exists(entry.path() / "partition")) continue;
         if (!ParseDevNumber(ReadText(entry.path() / "dev"), dev)) continue;
         disk.devices.push_back(dev);
         disk.paths.push_back("/dev/" + entry.path().filename().string());
+        CollectHolders(entry.path(), disk.holders);
     }
-    return true;
 }
 
-bool IsRemovableDisk(const std::string& cardPath) {
-    uint64_t dev = 0;
-    if (!StatBlockDevice(cardPath, dev)) return false;
-    const fs::path sys = fs::path("/sys/dev/block") /
-                         (std::to_string(major(dev)) + ":" + std::to_string(minor(dev)));
+bool IsRemovableDisk(uint64_t dev) {
+    const fs::path sys = SysfsOf(dev);
     const auto word = [&](const char* name) {
         std::string w;
         std::istringstream(ReadText(sys / name)) >> w;
@@ -109,11 +124,35 @@ bool Unmount(const MountRecord& m) {
     return serviceCannot && geteuid() == 0 && umount2(m.mountPoint.c_str(), 0) == 0;
 }
 
-std::vector<MountRecord> LiveMounts() { return ParseMountInfo(ReadText("/proc/self/mountinfo")); }
+// With each source that names a block device resolved to it: a btrfs
+// volume's mount carries a device number of its own.
+std::vector<MountRecord> LiveMounts() {
+    std::vector<MountRecord> mounts = ParseMountInfo(ReadText("/proc/self/mountinfo"));
+    for (MountRecord& m : mounts)
+        if (!m.source.empty() && m.source[0] == '/') StatBlockDevice(m.source, m.sourceDevice);
+    return mounts;
+}
 std::vector<std::string> LiveSwaps() { return ParseSwaps(ReadText("/proc/swaps")); }
 
-bool Contains(const std::vector<uint64_t>& v, uint64_t x) {
-    return std::find(v.begin(), v.end(), x) != v.end();
+bool OnDisk(const DiskDevices& disk, const MountRecord& m) {
+    return Contains(disk.devices, m.device) || (m.sourceDevice != 0 && Contains(disk.devices, m.sourceDevice));
+}
+
+// The opened device, judged: an image file needs nothing; a block device
+// must be a removable disk with its volume on it.
+CardWriteRefusal JudgeOpenedDevice(const DriveEntry& drive, uint64_t rdev, bool regularFile, DiskDevices& disk) {
+    if (regularFile) {
+        // An image is its own volume.
+        struct stat volume{};
+        if (drive.volumePath != drive.cardPath &&
+            (stat(drive.volumePath.c_str(), &volume) != 0 || !S_ISREG(volume.st_mode)))
+            return CardWriteRefusal::VolumeElsewhere;
+        return CardWriteRefusal::None;
+    }
+    if (drive.system) return CardWriteRefusal::SystemDisk;
+    if (!drive.removable || !IsRemovableDisk(rdev)) return CardWriteRefusal::NotRemovable;
+    CollectDisk(rdev, drive.cardPath, drive.volumePath, disk);
+    return JudgeMounts(disk, LiveMounts(), LiveSwaps());
 }
 
 }  // namespace
@@ -126,6 +165,8 @@ const char* CardWriteRefusalText(CardWriteRefusal refusal) {
         case CardWriteRefusal::SystemDisk: return "the disk holds a system folder or swap";
         case CardWriteRefusal::OtherMounted: return "another partition of the disk is mounted";
         case CardWriteRefusal::UnmountFailed: return "the card's volume could not be unmounted";
+        case CardWriteRefusal::InUse: return "a device the system uses (LVM, encryption, RAID) is built on the disk";
+        case CardWriteRefusal::VolumeElsewhere: return "the drive's volume is not on the card";
     }
     return "unknown";
 }
@@ -174,14 +215,16 @@ bool IsSystemMountPoint(const std::string& p) {
 
 CardWriteRefusal JudgeMounts(const DiskDevices& disk, const std::vector<MountRecord>& mounts,
                              const std::vector<std::string>& swaps) {
+    if (!Contains(disk.devices, disk.volume)) return CardWriteRefusal::VolumeElsewhere;
+    if (!disk.holders.empty()) return CardWriteRefusal::InUse;
     for (const auto& s : swaps)
         if (std::find(disk.paths.begin(), disk.paths.end(), s) != disk.paths.end())
             return CardWriteRefusal::SystemDisk;
     CardWriteRefusal verdict = CardWriteRefusal::None;
     for (const auto& m : mounts) {
-        if (!Contains(disk.devices, m.device)) continue;
+        if (!OnDisk(disk, m)) continue;
         if (IsSystemMountPoint(m.mountPoint)) return CardWriteRefusal::SystemDisk;
-        if (m.device != disk.volume) verdict = CardWriteRefusal::OtherMounted;
+        if (m.device != disk.volume && m.sourceDevice != disk.volume) verdict = CardWriteRefusal::OtherMounted;
     }
     return verdict;
 }
@@ -189,32 +232,28 @@ CardWriteRefusal JudgeMounts(const DiskDevices& disk, const std::vector<MountRec
 CardWriteRefusal CheckCardMayBeRewritten(const DriveEntry& drive) {
     if (drive.image) return CardWriteRefusal::None;
     if (drive.system) return CardWriteRefusal::SystemDisk;
-    if (!drive.removable || !IsRemovableDisk(drive.cardPath)) {
-        struct stat st{};
-        if (stat(drive.cardPath.c_str(), &st) != 0) return CardWriteRefusal::NotFound;
-        // A regular file named as a card (an image the table did not mark).
-        if (S_ISREG(st.st_mode)) return CardWriteRefusal::None;
-        return CardWriteRefusal::NotRemovable;
-    }
+    struct stat st{};
+    if (stat(drive.cardPath.c_str(), &st) != 0) return CardWriteRefusal::NotFound;
+    // A regular file named as a card: an image the table did not mark.
+    if (!S_ISBLK(st.st_mode) && !S_ISREG(st.st_mode)) return CardWriteRefusal::NotRemovable;
     DiskDevices disk;
-    if (!CollectDisk(drive.cardPath, drive.volumePath, disk)) return CardWriteRefusal::NotFound;
-    return JudgeMounts(disk, LiveMounts(), LiveSwaps());
+    return JudgeOpenedDevice(drive, st.st_rdev, S_ISREG(st.st_mode), disk);
 }
 
-CardWriteRefusal DismountCard(const DriveEntry& drive) {
-    const CardWriteRefusal check = CheckCardMayBeRewritten(drive);
-    if (check != CardWriteRefusal::None) return check;
+CardWriteRefusal DismountCard(const DriveEntry& drive, const DeviceIdentity& opened) {
+    if (drive.image) return CardWriteRefusal::None;
     DiskDevices disk;
-    if (!CollectDisk(drive.cardPath, drive.volumePath, disk)) return CardWriteRefusal::None;
+    const CardWriteRefusal check = JudgeOpenedDevice(drive, opened.rdev, opened.rdev == 0, disk);
+    if (check != CardWriteRefusal::None || opened.rdev == 0) return check;
     for (const auto& m : LiveMounts()) {
-        if (!Contains(disk.devices, m.device)) continue;
+        if (!OnDisk(disk, m)) continue;
         if (!Unmount(m)) {
             MountTrace("unmount of %s failed\n", m.mountPoint.c_str());
             return CardWriteRefusal::UnmountFailed;
         }
     }
     for (const auto& m : LiveMounts())
-        if (Contains(disk.devices, m.device)) return CardWriteRefusal::UnmountFailed;
+        if (OnDisk(disk, m)) return CardWriteRefusal::UnmountFailed;
     return CardWriteRefusal::None;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/storage/DriveEntry.h"
+#include "platform/storage/RawDevice.h"
 
 namespace platform {
 
@@ -18,15 +19,18 @@ enum class CardWriteRefusal : int {
     SystemDisk,         // holds a system folder or swap
     OtherMounted,       // a partition other than the card's volume is mounted
     UnmountFailed,      // the card's volume stays mounted (busy, or no right to unmount)
+    InUse,              // a device the system uses (LVM, encryption, RAID) is built on it
+    VolumeElsewhere,    // the drive's volume path names no device of the card
 };
 
 const char* CardWriteRefusalText(CardWriteRefusal refusal);
 
 // One line of /proc/self/mountinfo.
 struct MountRecord {
-    uint64_t device = 0;  // makedev(major, minor)
+    uint64_t device = 0;  // makedev(major, minor); not the disk's for btrfs and the like
     std::string mountPoint;
     std::string source;
+    uint64_t sourceDevice = 0;  // the block device the source names, 0 when none
 };
 
 std::vector<MountRecord> ParseMountInfo(const std::string& text);
@@ -41,16 +45,19 @@ struct DiskDevices {
     std::vector<uint64_t> devices;
     std::vector<std::string> paths;  // same order as devices
     uint64_t volume = 0;
+    std::vector<uint64_t> holders;   // devices built on the disk or its partitions, at any depth
 };
 CardWriteRefusal JudgeMounts(const DiskDevices& disk, const std::vector<MountRecord>& mounts,
                              const std::vector<std::string>& swaps);
 
-// The checks on the live system: nothing for an image file.
+// The checks on the live system for the device the drive's card path names
+// now: nothing for an image file.
 CardWriteRefusal CheckCardMayBeRewritten(const DriveEntry& drive);
-// The checks above, then unmounts every mounted file system of the card
-// through udisks2 (by root itself when the service is missing). None when
-// nothing stays mounted.
-CardWriteRefusal DismountCard(const DriveEntry& drive);
+// The same checks for the device already opened (its identity from fstat),
+// so a path re-pointed since cannot lead them to another disk; then
+// unmounts every mounted file system of the card through udisks2 (by root
+// itself when the service is missing). None when nothing stays mounted.
+CardWriteRefusal DismountCard(const DriveEntry& drive, const DeviceIdentity& opened);
 // Powers the card down for removal through udisks2, after the same checks
 // (a refused disk is never powered off); true for image files.
 bool EjectCard(const DriveEntry& drive);

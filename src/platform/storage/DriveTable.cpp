@@ -58,10 +58,12 @@ std::vector<DriveEntry> ListDrives() {
         if (Override()) return *Override();
     }
     std::vector<DriveEntry> drives = MergeDrives(ReadDriveTableFile(DriveTableFilePath()), ScanRemovableDisks());
-    // A device named in the table may still be a fixed or a system disk.
+    // A device named in the table may still be a fixed or a system disk,
+    // carry a device the system uses, or name a volume that is not on it.
     std::erase_if(drives, [](const DriveEntry& e) {
         const CardWriteRefusal r = CheckCardMayBeRewritten(e);
-        return r == CardWriteRefusal::SystemDisk || r == CardWriteRefusal::NotRemovable;
+        return r == CardWriteRefusal::SystemDisk || r == CardWriteRefusal::NotRemovable ||
+               r == CardWriteRefusal::InUse || r == CardWriteRefusal::VolumeElsewhere;
     });
     return drives;
 }

@@ -13,6 +13,8 @@ struct State {
     int opens = 0;
     int reads = 0;
     int writes = 0;
+    int fileWrites = 0;
+    int fileFlushes = 0;
     StorageTransferCounts counts;
 };
 
@@ -37,7 +39,7 @@ void SetStorageFaultPlan(const StorageFaultPlan& plan) {
     std::lock_guard<std::mutex> lock(s.mutex);
     s.plan = plan;
     s.owner = std::this_thread::get_id();
-    s.opens = s.reads = s.writes = 0;
+    s.opens = s.reads = s.writes = s.fileWrites = s.fileFlushes = 0;
     s.counts = {};
 }
 
@@ -85,6 +87,18 @@ size_t PartBytes() {
     State& s = Faults();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.plan.partBytes;
+}
+
+bool FileWriteFails() {
+    State& s = Faults();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return InScope(s) && ++s.fileWrites == s.plan.failFileWrite;
+}
+
+bool FileFlushFails() {
+    State& s = Faults();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return InScope(s) && ++s.fileFlushes == s.plan.failFileFlush;
 }
 
 }  // namespace storage_faults

@@ -23,6 +23,10 @@ struct StorageFaultPlan {
     size_t partBytes = 0;
     int failOpen = 0;    // the k-th open fails with openError
     StorageError openError = StorageError::AccessDenied;
+    // Files on the PC (DiskFileIO): the k-th write fails, or the k-th
+    // closing flush and sync of a written file fails (a full disk).
+    int failFileWrite = 0;
+    int failFileFlush = 0;
     // Only transfers of the thread that set the plan count and fail; other
     // threads (a card monitor, say) are left alone.
     bool thisThreadOnly = false;
@@ -43,7 +47,7 @@ void ClearStorageFaults();
 StorageTransferCounts StorageTransfers();
 
 namespace storage_faults {
-// Used by RawDevice only.
+// Used by RawDevice and, for the PC file faults, DiskFileIO only.
 enum class Action { Normal, Fail, Short, Split };
 // None, or the error the open must fail with.
 StorageError BeforeOpen();
@@ -51,6 +55,8 @@ Action BeforeRead(size_t count);
 Action BeforeWrite(size_t count);
 void Transferred(bool write, size_t bytes);
 size_t PartBytes();
+bool FileWriteFails();
+bool FileFlushFails();
 }  // namespace storage_faults
 
 }  // namespace platform

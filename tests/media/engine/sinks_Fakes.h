@@ -24,7 +24,7 @@ public:
     }
     void PostNotify(uint32_t message, intptr_t value) override {
         std::lock_guard<std::mutex> lock(m_lock);
-        posted.emplace_back(message, value);
+        m_posted.emplace_back(message, value);
     }
     int HoldFlag() const override { return hold; }
     int SpeedLabelIndex() const override { return label; }
@@ -41,15 +41,24 @@ public:
     }
     uint8_t* VideoArea() const { return m_video.GetData(); }
     uint8_t* AudioArea() const { return m_audio.GetData(); }
+    // The playback thread posts while the test reads: both go through the lock.
+    std::vector<std::pair<uint32_t, intptr_t>> Posted() const {
+        std::lock_guard<std::mutex> lock(m_lock);
+        return m_posted;
+    }
+    void ClearPosted() {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_posted.clear();
+    }
 
-    std::vector<std::pair<uint32_t, intptr_t>> posted;
     std::vector<Shown> shown;
     int forgets = 0;
     int hold = 0;
     int label = 1;
 
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
+    std::vector<std::pair<uint32_t, intptr_t>> m_posted;
     mutable CVBuffer2 m_video;
     mutable CABuffer2 m_audio;
 };

@@ -89,9 +89,9 @@ TEST_F(Sinks, NoPointsOrAnInvalidPointGiveNoPosition) {
 TEST_F(Sinks, SeekPlacesTheCursorOnTheNextPoint) {
     m_player.SideData().GpsPoints() = {Point(0, 10), Point(30, 20), Point(60, 30)};
     Show(0);
-    m_owner.posted.clear();
+    m_owner.ClearPosted();
     EXPECT_EQ(Event(kEventSeek, 45), 0);
-    EXPECT_EQ(m_owner.posted, (std::vector<std::pair<uint32_t, intptr_t>>{{WM_PLAY_POSITION, 45}}));
+    EXPECT_EQ(m_owner.Posted(), (std::vector<std::pair<uint32_t, intptr_t>>{{WM_PLAY_POSITION, 45}}));
     EXPECT_EQ(m_renderer.stops, 1);
     EXPECT_EQ(m_player.SideData().GpsCursor(), 2u);
     m_owner.shown.clear();
@@ -105,9 +105,9 @@ TEST_F(Sinks, SeekPlacesTheCursorOnTheNextPoint) {
 
 TEST_F(Sinks, SeekToTheFrameShownPostsNothingAndKeepsTheSound) {
     Show(12);
-    m_owner.posted.clear();
+    m_owner.ClearPosted();
     EXPECT_EQ(Event(kEventSeek, 12), 0);
-    EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_TRUE(m_owner.Posted().empty());
     EXPECT_EQ(m_renderer.stops, 0);
 }
 
@@ -132,20 +132,20 @@ TEST_F(Sinks, EventsBecomeMessagesAndRendererStops) {
         {kEventSwitching, 0, {}, 0, 0},
     };
     for (const Case& c : cases) {
-        m_owner.posted.clear();
+        m_owner.ClearPosted();
         m_renderer.stops = 0;
         EXPECT_EQ(Event(c.code, c.value), c.result) << c.code;
-        EXPECT_EQ(m_owner.posted, c.posts) << c.code << " " << c.value;
+        EXPECT_EQ(m_owner.Posted(), c.posts) << c.code << " " << c.value;
         EXPECT_EQ(m_renderer.stops, c.stops) << c.code << " " << c.value;
     }
 }
 
 TEST_F(Sinks, HeldControllerKeepsTheEndToItself) {
     m_owner.hold = 1;
-    m_owner.posted.clear();
+    m_owner.ClearPosted();
     EXPECT_EQ(Event(kEventEnd, 0), 1);
     EXPECT_EQ(Event(kEventSwitching, 0), 1);
-    EXPECT_TRUE(m_owner.posted.empty());
+    EXPECT_TRUE(m_owner.Posted().empty());
     EXPECT_EQ(m_renderer.stops, 0);
 }
 

@@ -24,7 +24,7 @@ using namespace sinkstest;
 namespace {
 
 bool Posted(FakeOwner& owner, uint32_t message) {
-    for (const auto& [m, v] : owner.posted)
+    for (const auto& [m, v] : owner.Posted())
         if (m == message) return true;
     return false;
 }

@@ -128,5 +128,10 @@ TEST_F(Wiring, SourceThatIsNoCardGivesNoDriveAndNoJob) {
         EXPECT_TRUE(m_card.ChangedSince(before).empty()) << c.source;
     }
     headless::Pump();
-    EXPECT_TRUE(g_received.empty());
+    // Each refusal reaches the window, which would otherwise wait for the job's end.
+    ASSERT_EQ(g_received.size(), std::size(cases));
+    for (const Received& r : g_received) {
+        EXPECT_EQ(r.msg, WM_JOB_ERROR);
+        EXPECT_EQ(r.lParam, -1);
+    }
 }

@@ -200,6 +200,34 @@ TEST_F(Backup, FailuresAreReported) {
     }
 }
 
+TEST_F(Backup, FullDiskShowsItsBoxWhereverTheWriteFails) {
+    const Slot slot = MakeSlot(m_dir, "a", {"--seconds", "2"});
+    struct Case {
+        const char* what;
+        int failFileWrite;
+        int failFileFlush;
+    };
+    for (const Case& c : {Case{"a frame's write", 20, 0}, Case{"the closing flush", 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        JobCard card({slot}, {"--files", "1"});
+        RecordingOwner owner;
+        CSourceBoxCtx worker(nullptr, owner);
+        worker.SetKmlWriter(&m_kml);
+        platform::StorageFaultPlan plan;
+        plan.failFileWrite = c.failFileWrite;
+        plan.failFileFlush = c.failFileFlush;
+        platform::SetStorageFaultPlan(plan);
+        std::vector<GroupJobEntry> jobs{Group(0, 1, (m_dir / c.what).string())};
+        ASSERT_TRUE(RunJob(worker, owner, jobs, AVI_EVENT_RECORD_BY_GROUP));
+        platform::ClearStorageFaults();
+        const std::vector<uint32_t> ids = owner.Ids();
+        ASSERT_FALSE(ids.empty());
+        EXPECT_EQ(ids.back(), WM_JOB_FINISHED);
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), WM_JOB_ERROR), 0);
+        EXPECT_EQ(owner.Boxes(), std::vector<int>{353});
+    }
+}
+
 TEST_F(Backup, RepairedRepeatsBecomeRepeatedFrames) {
     // 15 real frames per second in a 30 fps recording: the repair repeats them.
     const Slot slot = MakeSlot(m_dir, "slow", {"--variant", "noindex", "--fps", "15", "--rate", "16160"});

@@ -112,8 +112,8 @@ TEST_F(LockJobs, FailedWritesAreReportedAndGoNoFurther) {
     shortHeader.shortWrite = 2;
     shortHeader.partBytes = 100;
     const std::vector<Case> cases = {
-        {"unlock, lock map", AVI_EVENT_UNLOCK_BY_GROUP, writeFails(1), {WM_JOB_FINISHED, WM_JOB_ERROR}, false, 0},
-        {"delete, lock map", AVI_EVENT_DELETE_BY_GROUP, writeFails(1), {WM_JOB_FINISHED, WM_JOB_ERROR}, false, 0},
+        {"unlock, lock map", AVI_EVENT_UNLOCK_BY_GROUP, writeFails(1), {WM_JOB_ERROR}, false, 0},
+        {"delete, lock map", AVI_EVENT_DELETE_BY_GROUP, writeFails(1), {WM_JOB_ERROR}, false, 0},
         {"delete, first header", AVI_EVENT_DELETE_BY_GROUP, writeFails(2), {WM_JOB_ERROR}, true, 0},
         {"delete, second header", AVI_EVENT_DELETE_BY_GROUP, shortHeader, {WM_JOB_ERROR}, true, 0},
         {"delete, third header", AVI_EVENT_DELETE_BY_GROUP, writeFails(4), {WM_JOB_PROGRESS, WM_JOB_PROGRESS, WM_JOB_ERROR}, true, 2},

@@ -107,7 +107,11 @@ TEST(Repair, IndexesAnUnindexedRecordingAndChangesOnlyItsSlot) {
     const std::vector<uint8_t> header = card.Bytes(s, 512);
     EXPECT_EQ(Le32(header, 48), 60u);
     EXPECT_EQ(Le32(header, 140), 60u);
-    EXPECT_EQ(Le32(header, 408), 64u);
+    // The sound stream's length counts the 256-byte sound blocks indexed.
+    uint32_t soundBytes = 0;
+    for (const testsupport::Json& c : broken.manifest["chunks"].array())
+        if (c["kind"].string() == "01wb") soundBytes += uint32_t(c["size"].integer());
+    EXPECT_EQ(Le32(header, 408), soundBytes / 256);
     for (uint64_t sector : card.ChangedSince(before)) {
         const uint64_t at = sector * 512 - s;
         const bool header = at == 0;
@@ -183,6 +187,37 @@ TEST(Repair, SlowRecordingsAndIndexedOnesAreIndexedAsFound) {
         const ReadBack r = ReadThroughReader(0);
         EXPECT_EQ(r.frameCount, c.frames);
         EXPECT_EQ(r.framesRead, c.frames);
+    }
+}
+
+TEST(Repair, SoundLengthCountsTheSoundBlocksIndexed) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    };
+    const std::vector<Case> cases = {
+        {"30 fps, 16160 Hz", {"--variant", "noindex"}},
+        {"30 fps, 8080 Hz", {"--variant", "noindex", "--rate", "8080"}},
+        {"15 fps, 16160 Hz", {"--variant", "noindex", "--fps", "15"}},
+        {"frames after the last sound chunk", {"--variant", "truncated"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        const Slot slot = MakeSlot(dir, "r", c.args);
+        uint32_t soundBytes = 0;
+        for (const testsupport::Json& chunk : slot.manifest["chunks"].array())
+            if (chunk["kind"].string() == "01wb") soundBytes += uint32_t(chunk["size"].integer());
+        JobCard card({slot}, {"--files", "1"});
+        const uint64_t s = card.SlotAddress(0);
+        const uint32_t blockAlign = card.Bytes(s + 452, 1)[0] | (card.Bytes(s + 453, 1)[0] << 8);
+        ASSERT_EQ(blockAlign, 256u);
+        RecordingOwner owner;
+        CSourceBoxCtx worker(nullptr, owner);
+        std::vector<GroupJobEntry> jobs{Job(0, 0, 1)};
+        ASSERT_TRUE(RunJob(worker, owner, jobs, AVI_EVENT_REPAIR_BY_GROUP));
+        EXPECT_EQ(owner.Messages(), RepairMessages(1));
+        EXPECT_EQ(Le32(card.Bytes(s, 512), 408), soundBytes / blockAlign);
     }
 }
 

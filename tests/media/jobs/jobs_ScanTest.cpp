@@ -80,7 +80,9 @@ TEST(JobScan, RefusesCardsItCannotUse) {
         std::vector<GroupJobEntry> jobs{Job(0, 0, 1)};
         worker.SetGroupJob(jobs.data(), 1, AVI_EVENT_UNLOCK_BY_GROUP);
         EXPECT_FALSE(worker.Start());
-        EXPECT_TRUE(owner.Messages().empty());
+        // The window waiting for the job's end learns why it never began.
+        const long reported = c.error != 0 ? c.error : kJobErrorCode;
+        EXPECT_EQ(owner.Messages(), (std::vector<Message>{{WM_JOB_ERROR, reported, false}}));
     }
 }
 

@@ -1,8 +1,11 @@
 // The KML file of a group, read back as text and by ogrinfo.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "kml_Support.h"
 #include "media/jobs/KmlGroupExport.h"
+#include "platform/storage/StorageFaults.h"
 #include "support/FakeListFileSource.h"
 #include "support/FakeSideData.h"
 
@@ -90,6 +93,29 @@ TEST(KmlGroup, FileThatCannotBeCreatedFails) {
     TempDir dir;
     EXPECT_FALSE(WriteGroupKml((dir / "missing" / "x.kml").string(), "", list, 0, 0, Always));
     EXPECT_TRUE(list.opened.empty());
+}
+
+TEST(KmlGroup, WriteThatDoesNotReachTheDiskFailsAndLeavesNoFile) {
+    struct Case {
+        const char* what;
+        int failFileWrite;
+        int failFileFlush;
+    };
+    for (const Case& c : {Case{"write", 1, 0}, Case{"closing flush", 0, 1}}) {
+        SCOPED_TRACE(c.what);
+        FakeSideData first;
+        first.gps = Bytes({GpsRecord(0, 'A', 2456, 7890, 4, 'N', 12130, 1234, 4, 'E', 10, 5, 1)});
+        FakeListFileSource list;
+        list.entries = {&first};
+        TempDir dir;
+        platform::StorageFaultPlan plan;
+        plan.failFileWrite = c.failFileWrite;
+        plan.failFileFlush = c.failFileFlush;
+        platform::SetStorageFaultPlan(plan);
+        EXPECT_FALSE(WriteGroupKml((dir / "g.kml").string(), "", list, 0, 1, Always));
+        platform::ClearStorageFaults();
+        EXPECT_FALSE(std::filesystem::exists(dir / "g.kml"));
+    }
 }
 
 }  // namespace

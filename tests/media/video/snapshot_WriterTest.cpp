@@ -9,6 +9,7 @@
 #include "media/video/JpegFixedHeader.h"
 #include "media/video/Snapshot.h"
 #include "media/video/SnapshotWriter.h"
+#include "platform/storage/StorageFaults.h"
 #include "support/TestSupport.h"
 
 
@@ -99,6 +100,19 @@ TEST_F(SnapshotWriterTest, UnwritablePathFails) {
     EXPECT_FALSE(SaveJPEG(recorded.data(), static_cast<uint32_t>(recorded.size()), file));
     EXPECT_FALSE(SaveJPEG2(recorded.data(), static_cast<uint32_t>(recorded.size()), file));
     EXPECT_FALSE(SaveJPEGWithExif(VideoFrame(recorded, kGpsValid, 1, 2, 3), file));
+}
+
+// A picture that did not reach the disk is no picture: none is left.
+TEST_F(SnapshotWriterTest, WriteThatDoesNotReachTheDiskFailsAndLeavesNoFile) {
+    std::string file = Path(dir, "cut.jpg");
+    platform::StorageFaultPlan plan;
+    plan.failFileFlush = 1;
+    platform::SetStorageFaultPlan(plan);
+    EXPECT_FALSE(SaveJPEG(recorded.data(), static_cast<uint32_t>(recorded.size()), file));
+    platform::ClearStorageFaults();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    // A full disk, as the device that is always full shows it.
+    EXPECT_FALSE(SaveJPEG2(recorded.data(), static_cast<uint32_t>(recorded.size()), "/dev/full"));
 }
 
 TEST_F(SnapshotWriterTest, EncoderPictureIsWrittenUnchanged) {

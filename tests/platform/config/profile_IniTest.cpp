@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/config/Profile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using namespace platform;
@@ -202,8 +203,31 @@ TEST(Profile, ReportsFailedAndRefusedWrites) {
     EXPECT_EQ(Slurp(file), "[A]\nx=1\n");
 }
 
-TEST(Profile, ReadOnlyFileFailsForOrdinaryUsers) {
-    if (geteuid() == 0) GTEST_SKIP() << "root may write read-only files";
+TEST(Profile, FailedWriteKeepsTheWholeOldFileAndItsPermissions) {
+    TempDir dir;
+    const std::string file = (dir / "x.ini").string();
+    std::string old = "[A]\n";
+    for (int i = 0; i < 400; ++i) old += "key" + std::to_string(i) + "=some value\n";
+    Put(file, old);
+    ASSERT_EQ(chmod(file.c_str(), 0640), 0);
+    {
+        // Room for the old text, not for the new one (the disk is full).
+        testsupport::FileSizeLimit limit(old.size());
+        EXPECT_FALSE(WritePrivateProfileString("A", "key0", "a longer value than any", file.c_str()));
+    }
+    EXPECT_EQ(Slurp(file), old);
+    EXPECT_TRUE(WritePrivateProfileString("A", "key0", "1", file.c_str()));
+    EXPECT_EQ(Read("A", "key0", "", file), "1");
+    EXPECT_EQ(Read("A", "key399", "", file), "some value");
+    struct stat st {};
+    ASSERT_EQ(stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    // Nothing is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(Profile, ReadOnlyFileFailsAsOrdinaryUser) {
+    if (testsupport::PermissionsBypassed()) GTEST_SKIP() << testsupport::kNeedsOrdinaryUser;
     TempDir dir;
     const std::string file = (dir / "x.ini").string();
     Put(file, "[GoogleMap]\nEnable=0\n");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/config/Registry.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestSupport.h"
 
 using namespace platform;
@@ -115,4 +116,20 @@ TEST_F(RegistryTest, DamagedFileLoadsWhatItCan) {
     EXPECT_EQ(size, 2u);
     EXPECT_EQ(uint8_t(buf[1]), 0xFF);
     RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, FailedSaveKeepsTheOldFile) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kStyles, &key), kRegSuccess);
+    const uint32_t value = 7;
+    ASSERT_EQ(RegSetValueEx(key, "Kept", REG_DWORD, &value, 4), kRegSuccess);
+    const std::string old = FileText();
+    ASSERT_FALSE(old.empty());
+    {
+        testsupport::FileSizeLimit limit(old.size());
+        const std::string text(4096, 'x');
+        EXPECT_NE(RegSetValueEx(key, "Long", REG_SZ, text.c_str(), uint32_t(text.size() + 1)), kRegSuccess);
+    }
+    EXPECT_EQ(FileText(), old);
+    EXPECT_EQ(RegCloseKey(key), kRegSuccess);
 }

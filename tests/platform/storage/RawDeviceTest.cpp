@@ -82,8 +82,8 @@ TEST_F(RawDeviceTest, ReadOnlyOpenRefusesWrites) {
     EXPECT_EQ(testsupport::ReadFile(m_image), m_bytes);
 }
 
-TEST_F(RawDeviceTest, WriteProtectedImageStillReadsAndRefusesWriting) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
+TEST_F(RawDeviceTest, WriteProtectedImageStillReadsAndRefusesWritingAsOrdinaryUser) {
+    if (testsupport::PermissionsBypassed()) GTEST_SKIP() << testsupport::kNeedsOrdinaryUser;
     ASSERT_EQ(chmod(m_image.c_str(), 0444), 0);
     RawDevice dev;
     ASSERT_TRUE(dev.Open(m_image, true));

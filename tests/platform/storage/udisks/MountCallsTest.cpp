@@ -72,12 +72,14 @@ TEST_F(MountCalls, RefusedDisksAreNeitherUnmountedNorPoweredOff) {
         drive.number = 5;
         drive.cardPath = m_node.string();
         drive.volumePath = m_volume.string();
+        platform::DeviceIdentity opened;
+        opened.rdev = m_number;
         // A fixed disk (the node is no removable disk to the kernel) ...
-        EXPECT_EQ(platform::DismountCard(drive), platform::CardWriteRefusal::NotRemovable);
+        EXPECT_EQ(platform::DismountCard(drive, opened), platform::CardWriteRefusal::NotRemovable);
         EXPECT_FALSE(platform::EjectCard(drive));
         // ... and a disk with a system folder.
         drive.system = true;
-        EXPECT_EQ(platform::DismountCard(drive), platform::CardWriteRefusal::SystemDisk);
+        EXPECT_EQ(platform::DismountCard(drive, opened), platform::CardWriteRefusal::SystemDisk);
         EXPECT_FALSE(platform::EjectCard(drive));
     });
     EXPECT_TRUE(RecordedCalls().empty());

@@ -1,0 +1,20 @@
+#include "support/FileSizeLimit.h"
+
+#include <csignal>
+
+namespace testsupport {
+
+FileSizeLimit::FileSizeLimit(uint64_t bytes) {
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit limit = m_old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+}
+
+}  // namespace testsupport
