@@ -71,6 +71,7 @@ bool Surface::Fill(uint32_t rgb, const DrawRect* rect) {
         uint8_t* row = lock.bits + static_cast<ptrdiff_t>(y) * lock.pitch;
         for (int x = area.left; x < area.right; ++x) StorePixel(row + x * bytes, pixel, bytes);
     }
+    Drawn(area);
     Unlock();
     return true;
 }
@@ -106,6 +107,7 @@ bool Surface::Blt(const DrawRect& dstRect, Surface& src, const DrawRect& srcRect
                 StorePixel(dstRow + x * bytes, pixel, bytes);
             }
         }
+        Drawn(area);
     }
     Unlock();
     src.Unlock();
