@@ -4,8 +4,8 @@
 
 #include "app/AboutDlg.h"
 #include "card/LangString.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/DialogResources.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace {

@@ -11,9 +11,9 @@
 
 #include "app/BackupDlg.h"
 #include "media/jobs/Utf16Name.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/DialogResources.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace {

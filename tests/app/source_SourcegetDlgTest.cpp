@@ -9,11 +9,11 @@
 
 #include "app/SourcegetDlg.h"
 #include "card/LangString.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/Choosers.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/DialogResources.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/Choosers.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/gui/headless/Headless.h"
 #include "source_SourceCards.h"
 
