@@ -168,7 +168,8 @@ filePoint:
                 int average = 0;
                 for (int sample : samples) average += sample;
                 average /= kRateWindow;
-                const int queuedSeconds = E > 0 ? int(VideoCount()) / E : 0;
+                // Each queued entry stands for c + 1 frames of the file.
+                const int queuedSeconds = E > 0 ? int(VideoCount()) * (c + 1) / E : 0;
                 if (queuedSeconds < 8) average += queuedSeconds - 10;
                 average = std::max(average, 10);
                 skipN = everyN = 0;

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <map>
+#include <optional>
+#include <thread>
 #include <ostream>
 
 #include "control_TestPlayer.h"
@@ -56,8 +60,9 @@ void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
 
 class QuickStop : public ::testing::TestWithParam<StopCase> {};
 
-// The commands wait for the threads to end; on the virtual clock any
-// sleep they had to wait out shows as time passed.
+// The commands wait for the threads to end. Virtual time is held still
+// from Play on (this thread stays on the clock and never waits on it), so
+// a command that needed a sleep to run out could not return.
 TEST_P(QuickStop, EndsWithoutWaitingOutASleep) {
     const StopCase c = GetParam();
     platform::VirtualClock clock;
@@ -68,13 +73,23 @@ TEST_P(QuickStop, EndsWithoutWaitingOutASleep) {
     } else {
         ASSERT_EQ(player.OpenSingleFile(c.file), 0);
     }
+    std::optional<platform::ClockThreadScope> holdTime(std::in_place, clock);
     ASSERT_EQ(player.Play(), 0);
     if (c.seek) player.Seek(150);
     if (c.speed != 4) player.SetSpeed(c.speed);
-    const uint64_t before = clock.NowNs();
-    EXPECT_EQ(c.pause ? player.Pause() : player.Stop(), 0);
-    const uint64_t tookMs = (clock.NowNs() - before) / 1000000;
-    EXPECT_LT(tookMs, 50u) << c.name;
+    std::atomic<bool> done{false};
+    int result = -1;
+    std::thread command([&] {
+        result = c.pause ? player.Pause() : player.Stop();
+        done = true;
+    });
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!done && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    const bool returnedOnHeldTime = done;
+    holdTime.reset();  // a command stuck on a sleep may now finish
+    command.join();
+    EXPECT_TRUE(returnedOnHeldTime) << c.name << ": it waited for a sleep to run out";
+    EXPECT_EQ(result, 0) << c.name;
     EXPECT_EQ(player.GetState(), kPlayPaused) << c.name;
 }
 
