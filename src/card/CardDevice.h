@@ -15,6 +15,8 @@ enum : unsigned { kDeviceRead = 1, kDeviceWrite = 2, kDeviceReadWrite = 3 };
 class CardDevice {
 public:
     bool Open(int driveNumber, unsigned access);
+    // Opens of card devices in this process so far (successful or not).
+    static uint64_t OpenCount();
     void Close() { m_device.Close(); }
     bool IsOpen() const { return m_device.IsOpen(); }
 

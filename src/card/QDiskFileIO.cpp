@@ -101,8 +101,10 @@ void QDiskFileIO::SetRange(uint64_t base, uint32_t size) {
 
 bool QDiskFileIO::Open(const std::string& name, const std::string& mode) {
     if (mode.empty() || (mode[0] != 'r' && mode[0] != 'w')) return false;
+    // Opened again on another recording, the file keeps its device.
+    if (g_pDiskInst->OpenFileEntry(name, this, mode[0]) == 0) return true;
     Close();
-    return g_pDiskInst->OpenFileEntry(name, this, mode[0]) == 0;
+    return false;
 }
 
 bool QDiskFileIO::ReadRange(uint64_t sector, uint8_t* target, size_t span) {

@@ -71,9 +71,14 @@ int QDiskSystem::OpenFileEntry(const std::string& name, QDiskFileIO* file, char 
         QDiskFilesTrace("QDiskSystem::OpenFileEntry() - %.8s: %s\n", it->name, CardRecordProblemText(problem));
         return -1;
     }
-    if (!file->OpenDevice(m_driveNumber.load(), kDeviceReadWrite)) return -1;
+    if (!file->IsOpen() && !file->OpenDevice(m_driveNumber.load(), kDeviceReadWrite)) return -1;
     file->SetRange(SlotAddress(m_tableAddress, it->FirstCluster()), it->size);
-    m_openFiles.push_back({file, mode});
+    auto open = std::find_if(m_openFiles.begin(), m_openFiles.end(),
+                             [file](const IO_LIST& item) { return item.file == file; });
+    if (open == m_openFiles.end())
+        m_openFiles.push_back({file, mode});
+    else
+        open->mode = mode;
     return 0;
 }
 

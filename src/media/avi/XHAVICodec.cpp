@@ -3,23 +3,65 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "media/avi/FileRead.h"
 
 XHAVICodec::XHAVICodec(std::unique_ptr<FileIOInstance> reader, std::unique_ptr<FileIOInstance> writer)
     : RecordingCodec(std::move(reader), std::move(writer)) {}
 
+namespace {
+
+constexpr size_t kHeaderBlock = 65536;
+
+// A chunk id is four printable characters; anything else (the zero tail
+// of a slot-sized copy, say) means there are no more chunks.
+bool PlausibleChunkId(const uint8_t* id) {
+    for (int i = 0; i < 4; ++i)
+        if (id[i] < 0x20 || id[i] > 0x7E) return false;
+    return true;
+}
+
+// Chunk headers read through one block, so a run of small chunks costs
+// one read per block rather than a seek and a read each.
+class ChunkHeaders {
+public:
+    ChunkHeaders(FileIOInstance& file, uint64_t end) : m_file(file), m_end(end) {}
+    const uint8_t* At(uint64_t pos) {
+        if (pos < m_start || pos + 8 > m_start + m_block.size()) {
+            const size_t n = size_t(std::min<uint64_t>(kHeaderBlock, m_end - pos));
+            m_block.resize(n);
+            m_start = pos;
+            if (n < 8 || !ReadFileAt(m_file, pos, m_block.data(), n)) {
+                m_block.clear();
+                return nullptr;
+            }
+        }
+        return m_block.data() + (pos - m_start);
+    }
+
+private:
+    FileIOInstance& m_file;
+    uint64_t m_end;
+    uint64_t m_start = 0;
+    std::vector<uint8_t> m_block;
+};
+
+}  // namespace
+
 // Walks the top-level chunks from the end of the first RIFF (stepping over
 // 'AVIX' RIFFs too) with 64-bit positions; a chunk reaching past the end of
-// the file ends the walk.
+// the file, or a header that is no chunk's, ends the walk.
 uint8_t* XHAVICodec::ReadAppendedChunk(uint32_t fourcc, uint32_t* size) {
     FileIOInstance& file = *readFile;
     if (!file.IsOpen()) return nullptr;
     uint64_t end = FileSize(file);
-    uint8_t head[8];
-    if (!ReadFileAt(file, 0, head, 8) || LoadLe32(head) != fourcc::kRiff) return nullptr;
-    for (uint64_t pos = 8 + uint64_t(LoadLe32(head + 4)); pos + 8 <= end;) {
-        if (!ReadFileAt(file, pos, head, 8)) return nullptr;
+    uint8_t first[8];
+    if (!ReadFileAt(file, 0, first, 8) || LoadLe32(first) != fourcc::kRiff) return nullptr;
+    ChunkHeaders headers(file, end);
+    for (uint64_t pos = 8 + uint64_t(LoadLe32(first + 4)); pos + 8 <= end;) {
+        const uint8_t* head = headers.At(pos);
+        if (!head || !PlausibleChunkId(head)) return nullptr;
         uint32_t n = LoadLe32(head + 4);
         if (pos + 8 + uint64_t(n) > end) return nullptr;
         if (LoadLe32(head) == fourcc) {

@@ -60,17 +60,28 @@ XHCtrl::~XHCtrl() {
 
 void XHCtrl::SetVideoWindows(platform::HWND channel0, platform::HWND channel1) {
     platform::HWND windows[kChannels] = {channel0, channel1};
-    for (int i = 0; i < kChannels; ++i) {
-        m_ownedViews[i].reset(windows[i] ? new (std::nothrow) platform::GuiPresentWindow(windows[i]) : nullptr);
-        m_views[i] = m_ownedViews[i].get();
-    }
+    std::unique_ptr<platform::PresentWindow> views[kChannels];
+    for (int i = 0; i < kChannels; ++i)
+        views[i].reset(windows[i] ? new (std::nothrow) platform::GuiPresentWindow(windows[i]) : nullptr);
+    BindViews(views[0].get(), views[1].get());
+    // Only now that no output presents into the old ones may they go.
+    for (int i = 0; i < kChannels; ++i) m_ownedViews[i] = std::move(views[i]);
 }
 
 void XHCtrl::SetVideoViews(platform::PresentWindow* channel0, platform::PresentWindow* channel1) {
+    BindViews(channel0, channel1);
     m_ownedViews[0].reset();
     m_ownedViews[1].reset();
-    m_views[0] = channel0;
-    m_views[1] = channel1;
+}
+
+// A video output may be presenting a frame on the playback thread: its
+// re-binding waits for that frame and the next one goes to the new view.
+void XHCtrl::BindViews(platform::PresentWindow* channel0, platform::PresentWindow* channel1) {
+    platform::PresentWindow* views[kChannels] = {channel0, channel1};
+    for (int i = 0; i < kChannels; ++i) {
+        m_views[i] = views[i];
+        if (m_video[i] && !m_video[i]->Init(views[i])) TraceCtrl("XHCtrl: video output %d not ready\n", i);
+    }
 }
 
 void XHCtrl::SetNotifyWindow(platform::HWND window, int) { m_notifyWindow = window; }

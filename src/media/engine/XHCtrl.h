@@ -129,6 +129,7 @@ public:
 private:
     static bool Valid(int channel) { return channel >= 0 && channel < kChannels; }
     bool CreateChannel(int channel);
+    void BindViews(platform::PresentWindow* channel0, platform::PresentWindow* channel1);
     void CloseJobWorker();
     void OnSnapShoting(const _frame_t& frame);
     void DrawTurnedText(platform::HDC dc, int x, int y, const char* text, int length, platform::COLORREF colour,

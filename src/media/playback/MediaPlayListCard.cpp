@@ -2,7 +2,9 @@
 // in table order.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "card/QDiskFileIO.h"
 #include "card/QDiskSystem.h"
 #include "media/playback/MediaPlayList.h"
 #include "platform/base/Trace.h"
@@ -19,6 +21,15 @@ std::string EntryName(const DirFileEntry& entry) {
     while (n < sizeof entry.name + sizeof entry.ext && bytes[n] != 0) ++n;
     return std::string(bytes, n);
 }
+
+// A card file that a codec's close leaves open, so the listing reads every
+// recording through one open of the card: on a card reader each open is a
+// device open.
+class ListingCardFile : public QDiskFileIO {
+public:
+    ~ListingCardFile() override { QDiskFileIO::Close(); }
+    int Close() override { return 0; }
+};
 
 }  // namespace
 
@@ -39,9 +50,9 @@ int MediaPlayList::LoadCardFile(const std::string& name) {
 }
 
 int MediaPlayList::LoadCardEntries() {
+    XHCardAVICodec codec(std::make_unique<ListingCardFile>(), std::make_unique<QDiskFileIO>());
     for (const DirFileEntry& entry : m_disk.GetFileEntries()) {
         std::string name = EntryName(entry);
-        XHCardAVICodec codec;
         if (codec.Open(name, false) != 0) continue;
         uint32_t size = 0;
         uint8_t* data = codec.ReadHeader(&size);

@@ -19,9 +19,9 @@ PlayCtrl::PlayCtrl(platform::Clock& clock)
 PlayCtrl::~PlayCtrl() {
     // The derived class has closed everything; this only makes sure no
     // thread outlives the object.
-    GinThread<PlayCtrl>::Stop();
-    GinThread<char>::Stop();
-    GinThread<int>::Stop();
+    StopThread<PlayCtrl>(*this);
+    StopThread<char>(*this);
+    StopThread<int>(*this);
 }
 
 void PlayCtrl::Run(PlayCtrl*) {

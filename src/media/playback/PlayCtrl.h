@@ -22,6 +22,7 @@
 #include "media/playback/ListFileInfo.h"
 #include "media/playback/PlayCtrlThreads.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Event.h"
 
 enum PlayState { kPlayNoFile = 0, kPlayPlaying = 1, kPlayPaused = 2, kPlayStanding = 3 };
 
@@ -120,18 +121,31 @@ private:
     template <class T>
     void StartThread(GinThread<T>& thread, std::atomic<bool>& onClock) {
         onClock.store(false);
+        WakeOf(static_cast<T*>(nullptr)).Reset();
         if (!thread.Start()) return;
         while (!onClock.load() && thread.IsAlive()) std::this_thread::yield();
     }
-    // Stops a thread of this engine and waits for it, off the clock.
+    // Stops a thread of this engine and waits for it, off the clock. Its
+    // sleeps end at once, so the wait is only for the work in hand.
     template <class T>
     void StopThread(GinThread<T>& thread) {
+        // Woken while this thread still holds the clock, so that virtual
+        // time cannot run the sleep out first.
+        WakeOf(static_cast<T*>(nullptr)).Set();
         ClockReleaseScope release(m_clock);
         thread.Stop();
     }
+    // The event that ends the sleeps of the loop, the preloader or the reader.
+    platform::Event& WakeOf(PlayCtrl*) { return m_loopWake; }
+    platform::Event& WakeOf(int*) { return m_preloadWake; }
+    platform::Event& WakeOf(char*) { return m_readerWake; }
+    // Sleeps on the clock until the time has passed (true) or the thread
+    // is asked to stop (false).
+    bool Nap(platform::Event& wake, uint32_t ms) { return !m_clock.WaitFor(wake, ms); }
 
     platform::Clock& m_clock;
     std::atomic<bool> m_loopOnClock{false}, m_preloaderOnClock{false}, m_readerOnClock{false};
+    platform::Event m_loopWake{true, false}, m_preloadWake{true, false}, m_readerWake{true, false};
 
     std::atomic<MediaDecoderInstance*> m_active{nullptr};
     std::atomic<MediaDecoderInstance*> m_reader{nullptr};

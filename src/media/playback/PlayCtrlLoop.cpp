@@ -37,8 +37,9 @@ restart:
     m_reader.store(m_active.load());
     m_readerStatus.store(0);
     StartThread<char>(*this, m_readerOnClock);
-    while (m_readerStatus.load() == 0 && !GinThread<PlayCtrl>::StopRequested()) m_clock.SleepMs(kReaderStartPollMs);
-    m_clock.SleepMs(kReaderSettleMs);
+    while (m_readerStatus.load() == 0 && Nap(m_loopWake, kReaderStartPollMs)) {
+    }
+    Nap(m_loopWake, kReaderSettleMs);
     A = nullptr;
     n = 0;
     V = PopVideoEntries(&m_lastTaken, 0);
@@ -178,14 +179,14 @@ fileStart:
                 }
                 starved = false;
                 const int64_t waitMs = late / 1000000;
-                if (waitMs > 1) m_clock.SleepMs(uint32_t(waitMs / 2));
+                if (waitMs > 1) Nap(m_loopWake, uint32_t(waitMs / 2));
             }
             // Show.
             if (V) {
                 if (OnVideoFrame(V) == 0) V = nullptr;
             } else {
                 TracePlay("PlayCtrl::ProcessBufferMode - No Video DATA \n");
-                m_clock.SleepMs(uint32_t(double(Dms) * f));
+                Nap(m_loopWake, uint32_t(double(Dms) * f));
                 starved = true;
             }
         }

@@ -20,15 +20,15 @@ void PlayCtrl::StartPreloader() {
 }
 
 void PlayCtrl::WaitQueuesEmpty() {
-    while (!QueuesEmpty() && !GinThread<char>::StopRequested()) m_clock.SleepMs(1);
+    while (!QueuesEmpty() && Nap(m_readerWake, 1)) {
+    }
 }
 
 // Before the writer goes back to the ring's start, the playback side must
 // have read past the room one more frame needs there.
 bool PlayCtrl::WaitRingSpace(std::atomic<uint8_t*>& readCursor, uint8_t* ringStart, uint32_t margin) {
     while (readCursor.load() < ringStart + margin) {
-        if (GinThread<char>::StopRequested()) return false;
-        m_clock.SleepMs(1);
+        if (!Nap(m_readerWake, 1)) return false;
     }
     return true;
 }
@@ -55,8 +55,9 @@ void PlayCtrl::ReaderRun() {
     int windowPos = 0;
     uint32_t lastFrame = 0, firstFrame = 0;
     uint64_t intervalStart = 0;
-    int skipN = 0, everyN = 0, countdown = 0, c = 0, lastDropped = 0;
-    bool fresh = true, waitingForSwitch = false;
+    int skipN = 0, everyN = 0, countdown = 0, lastDropped = 0;
+    int c = SpeedSkip(sp);
+    bool waitingForSwitch = false;
     int lastWidth = -1, lastHeight = -1;
     uint8_t* const videoStart = m_videoRing.get();
     uint8_t* const videoEnd = videoStart + kVideoRingBytes;
@@ -95,8 +96,7 @@ filePoint:
                 sp = m_speed.load();
                 E = int(R / SpeedFactor(std::max(sp, kNormalSpeed)));
                 intervalStart = TickNs();
-                fresh = true;
-                c = 0;
+                c = SpeedSkip(sp);
             }
             const double f = SpeedFactor(sp);
             // Read sound.
@@ -168,7 +168,8 @@ filePoint:
                 int average = 0;
                 for (int sample : samples) average += sample;
                 average /= kRateWindow;
-                const int queuedSeconds = E > 0 ? int(VideoCount()) / E : 0;
+                // Each queued entry stands for c + 1 frames of the file.
+                const int queuedSeconds = E > 0 ? int(VideoCount()) * (c + 1) / E : 0;
                 if (queuedSeconds < 8) average += queuedSeconds - 10;
                 average = std::max(average, 10);
                 skipN = everyN = 0;
@@ -178,7 +179,6 @@ filePoint:
                     everyN = R / (R - average);
                 intervalStart = now;
                 firstFrame = lastFrame;
-                fresh = false;
             }
             // Push video.
             if (haveVideo) {
@@ -192,6 +192,9 @@ filePoint:
                     } else if (skipN > 0) {
                         k = skipN;
                     }
+                    // The speed's own skip applies to every frame read,
+                    // however full the queue is.
+                    k += c;
                 }
             }
             m_readerStatus.store(1);
@@ -204,19 +207,16 @@ filePoint:
                 waitingForSwitch = false;
             }
             k += skipN;
-            if (int(VideoCount()) > E) {
-                m_clock.SleepMs(1);
-            } else {
-                if (!fresh && c == 0) c = sp >= kNormalSpeed ? int(1.0 / f) - 1 : 0;
-                k += lastDropped + c;
-            }
+            if (int(VideoCount()) > E)
+                Nap(m_readerWake, 1);
+            else
+                k += lastDropped;
         }
 
         haveAudio = haveVideo = false;
         if (waitingForSwitch) {
             while (!m_switch.load()) {
-                if (GinThread<char>::StopRequested()) goto finish;
-                m_clock.SleepMs(kPollMs);
+                if (!Nap(m_readerWake, kPollMs)) goto finish;
             }
             m_switch.store(0);
             m_preload.store(1);
@@ -226,8 +226,7 @@ filePoint:
 
         for (;;) {
             while (m_preload.load() > 0) {
-                if (GinThread<char>::StopRequested()) goto finish;
-                m_clock.SleepMs(kPollMs);
+                if (!Nap(m_readerWake, kPollMs)) goto finish;
             }
             if (m_preload.load() == 0) {
                 m_preload.store(-1);
@@ -261,7 +260,10 @@ finish:
 }
 
 void PlayCtrl::PreloadRun() {
-    m_clock.SleepMs(kPreloadDelayMs);
+    if (!Nap(m_preloadWake, kPreloadDelayMs)) {
+        m_preload.store(-1);
+        return;
+    }
     m_preload.store(2);
     int next = 0;
     if (!NextListIndex(m_current.load(), &next) || next < 0 || next >= int(m_list.size())) {

@@ -13,3 +13,8 @@ inline double SpeedFactor(int index) {
 
 // The queue scale: 1 up to normal speed, up to 5 at the fastest.
 inline int QueueScale(int index) { return index > 3 ? index - 3 : 1; }
+
+// Frames the reader passes over after each one it reads, so that a fast
+// speed reads no more frames than it shows: trunc(1 / f) - 1 from normal
+// speed up (1 to 4 above it), none at the slow speeds.
+inline int SpeedSkip(int index) { return index >= kNormalSpeed ? int(1.0 / SpeedFactor(index)) - 1 : 0; }

@@ -104,7 +104,7 @@ int CVideoCtx::DisplayFrame(const _frame_t& frame) {
     if (!ProcMJPEGVop2(m_kept)) return 1;
     int countdown = m_owner.SnapshotRedrawCountdown();
     if (countdown > 0) m_owner.SetSnapshotRedrawCountdown(countdown - 1);
-    int width = m_picture->width, height = m_picture->height;
+    const int width = m_decoder.FullWidth(), height = m_decoder.FullHeight();
     m_aspectType = AspectTypeOf(width, height);
     m_owner.DrawOverlay(m_channel, *m_video, OverlayFrame(), m_owner.SpeedLabelIndex(), width, height);
     BltPresent(*m_video, m_owner.StretchFlag(), m_present, m_aspectType, m_owner.DisplayMode(), m_scaledWidth,
@@ -142,7 +142,7 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& frame) {
     m_picture = m_decoder.Decode(frame.data, frame.fsize);
     SetRotate(m_owner.RotateFlag());
     if (!m_picture) return false;
-    const int width = m_picture->width, height = m_picture->height;
+    const int width = m_decoder.FullWidth(), height = m_decoder.FullHeight();
     if (static_cast<uint32_t>(width) != m_surfaceWidth && static_cast<uint32_t>(height) != m_surfaceHeight)
         ClearPrimary();
 
@@ -157,7 +157,8 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& frame) {
     PresentRect view{0, 0, client.width, client.height};
     bool rebuild = !m_scaler.IsBuilt() || view.Width() != m_builtRect.Width() ||
                    view.Height() != m_builtRect.Height() || width != m_builtWidth || height != m_builtHeight ||
-                   client.fullScreen != m_builtFullScreen || m_owner.SnapshotRedrawCountdown() > 0;
+                   client.fullScreen != m_builtFullScreen || m_owner.SnapshotRedrawCountdown() > 0 ||
+                   m_picture->width != m_scaler.SourceWidth() || m_picture->height != m_scaler.SourceHeight();
     if (rebuild) {
         TraceVideo("if (!Init_FFM_Buf())\n");
         m_video->Fill(0x000000);
@@ -166,7 +167,7 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& frame) {
         m_builtRect = view;
         m_builtFullScreen = client.fullScreen;
         m_present = client.fullScreen ? PresentRect{0, 0, width, height} : view;
-        if (!Init_FFM_Buf(client.fullScreen)) return false;
+        if (!Init_FFM_Buf(client.fullScreen) || !DecodeAtScaledSize(frame)) return false;
     } else if (client.fullScreen) {
         m_present = {0, 0, width, height};
     }
@@ -192,8 +193,8 @@ bool CVideoCtx::Init_FFM_Buf(bool fullScreen) {
 
     ScaleInput in;
     in.rect = m_present;
-    in.pictureWidth = m_picture->width;
-    in.pictureHeight = m_picture->height;
+    in.pictureWidth = m_decoder.FullWidth();
+    in.pictureHeight = m_decoder.FullHeight();
     in.fullScreen = fullScreen;
     ScreenSize(&in.screenWidth, &in.screenHeight);
     in.surfaceWidth = surfaceWidth;
@@ -206,15 +207,35 @@ bool CVideoCtx::Init_FFM_Buf(bool fullScreen) {
     m_scaledHeight = fit.height;
     m_owner.SetPictureSize(static_cast<uint32_t>(fit.width), static_cast<uint32_t>(fit.height));
 
+    m_depth = depth;
+    return BuildScaler();
+}
+
+bool CVideoCtx::BuildScaler() {
     m_scaler.Free();
-    AVPixelFormat target = depth == 16 ? AV_PIX_FMT_RGB565LE : depth == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_NONE;
+    AVPixelFormat target = m_depth == 16 ? AV_PIX_FMT_RGB565LE : m_depth == 32 ? AV_PIX_FMT_BGRA : AV_PIX_FMT_NONE;
     if (target == AV_PIX_FMT_NONE ||
-        !m_scaler.Build(m_picture->width, m_picture->height, static_cast<AVPixelFormat>(m_picture->format), fit.width,
-                        fit.height, target)) {
+        !m_scaler.Build(m_picture->width, m_picture->height, static_cast<AVPixelFormat>(m_picture->format),
+                        m_scaledWidth, m_scaledHeight, target)) {
         TraceVideo("CVideoCtx: Cannot init context!\n");
         return false;
     }
     return true;
+}
+
+// A picture shown at most half (a quarter) of its size in each direction
+// is decoded at that size: the scaler then has that much less to shrink.
+// On a change of level the frame is decoded again at the new one.
+bool CVideoCtx::DecodeAtScaledSize(const _frame_t& frame) {
+    const int level = ReducedDecodeLevel(m_decoder.FullWidth(), m_decoder.FullHeight(), m_scaledWidth,
+                                         m_scaledHeight);
+    if (level == m_decoder.ReducedLevel()) return true;
+    if (!m_decoder.Init() || !m_decoder.Open(level)) {
+        TraceVideo("CVideoCtx:avcodec_open() Failed...\n");
+        return false;
+    }
+    m_picture = m_decoder.Decode(frame.data, frame.fsize);
+    return m_picture && BuildScaler();
 }
 
 void CVideoCtx::RepaintFrame(const PresentRect* rect) {

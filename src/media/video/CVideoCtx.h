@@ -40,6 +40,8 @@ private:
     bool CreateDirectDraw();
     bool ProcMJPEGVop2(const _frame_t& frame);
     bool Init_FFM_Buf(bool fullScreen);
+    bool BuildScaler();
+    bool DecodeAtScaledSize(const _frame_t& frame);
     void ReportGps(const _frame_t& frame);
     void KeepFrame(const _frame_t& frame);
     _frame_t OverlayFrame() const;
@@ -57,6 +59,7 @@ private:
     const AVFrame* m_picture = nullptr;  // owned by the decoder
     PictureScaler m_scaler;
     int m_scaledWidth = 0, m_scaledHeight = 0;
+    int m_depth = 0;  // of the video surface
 
     // The last frame shown, with its own copy of the bytes.
     _frame_t m_kept{};

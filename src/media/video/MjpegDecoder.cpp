@@ -1,5 +1,6 @@
 #include "media/video/MjpegDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "media/video/FFmpegLog.h"
@@ -27,8 +28,10 @@ AVCodecContext* MjpegDecoder::Init() {
     return m_context;
 }
 
-bool MjpegDecoder::Open() {
+bool MjpegDecoder::Open(int reducedLevel) {
     if (!m_context || m_opened) return m_opened;
+    m_level = reducedLevel > 0 ? std::min(reducedLevel, int(m_context->codec->max_lowres)) : 0;
+    m_context->lowres = m_level;
     if (avcodec_open2(m_context, m_context->codec, nullptr) < 0) {
         Close();
         return false;
@@ -48,6 +51,7 @@ void MjpegDecoder::Close() {
     av_frame_free(&m_picture);
     avcodec_free_context(&m_context);
     m_opened = false;
+    m_level = 0;
 }
 
 const AVFrame* MjpegDecoder::Decode(const uint8_t* data, size_t size) {
@@ -63,8 +67,13 @@ const AVFrame* MjpegDecoder::Decode(const uint8_t* data, size_t size) {
     if (sent < 0) return nullptr;
     av_frame_unref(m_picture);
     if (avcodec_receive_frame(m_context, m_picture) < 0) return nullptr;
-    if (m_picture->width <= 0 || m_picture->height <= 0 || m_picture->width > kMaxWidth ||
-        m_picture->height > kMaxHeight)
-        return nullptr;
+    if (m_picture->width <= 0 || m_picture->height <= 0) return nullptr;
+    // The context keeps the coded size apart from the reduced one.
+    const bool coded = m_context->coded_width > 0 && m_context->coded_height > 0;
+    const int fullWidth = coded ? m_context->coded_width : m_picture->width << m_level;
+    const int fullHeight = coded ? m_context->coded_height : m_picture->height << m_level;
+    if (fullWidth > kMaxWidth || fullHeight > kMaxHeight) return nullptr;
+    m_fullWidth = fullWidth;
+    m_fullHeight = fullHeight;
     return m_picture;
 }

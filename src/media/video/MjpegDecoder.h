@@ -25,7 +25,9 @@ public:
     // Allocates the context (size taken from the stream), without opening it.
     AVCodecContext* Init();
     // Opens an initialised context and allocates the picture and packet.
-    bool Open();
+    // A level above 0 decodes at 1/2^level of the size in each direction
+    // (FFmpeg's lowres); it holds until the context is made anew.
+    bool Open(int reducedLevel = 0);
     void Close();
     bool IsOpen() const { return m_opened; }
 
@@ -34,10 +36,17 @@ public:
     // is larger than the limits above.
     const AVFrame* Decode(const uint8_t* data, size_t size);
 
+    int ReducedLevel() const { return m_level; }
+    // The size of the last frame as recorded, whatever the level decoded.
+    int FullWidth() const { return m_fullWidth; }
+    int FullHeight() const { return m_fullHeight; }
+
 private:
     AVCodecContext* m_context = nullptr;
     AVFrame* m_picture = nullptr;
     AVPacket* m_packet = nullptr;
     std::vector<uint8_t> m_input;  // the frame plus FFmpeg's zeroed padding
     bool m_opened = false;
+    int m_level = 0;
+    int m_fullWidth = 0, m_fullHeight = 0;
 };

@@ -243,3 +243,12 @@ PresentPlan PlanPresent(const PresentInput& in, PresentState& last) {
     }
     return plan;
 }
+
+int ReducedDecodeLevel(int pictureWidth, int pictureHeight, int scaledWidth, int scaledHeight) {
+    if (scaledWidth <= 0 || scaledHeight <= 0) return 0;
+    int level = 0;
+    while (level < 2 && int64_t(scaledWidth) << (level + 1) <= pictureWidth &&
+           int64_t(scaledHeight) << (level + 1) <= pictureHeight)
+        ++level;
+    return level;
+}

@@ -33,6 +33,11 @@ struct ScaleInput {
 
 ScaleFit FitScaling(const ScaleInput& in);
 
+// The reduced-resolution decode level for a picture scaled to the size:
+// 2 (a quarter) when the size is at most a quarter of the picture in both
+// directions, 1 (half) when at most half, else 0 (full size).
+int ReducedDecodeLevel(int pictureWidth, int pictureHeight, int scaledWidth, int scaledHeight);
+
 // What the last presentation used; a change clears the screen behind it.
 struct PresentState {
     uint8_t aspectType = 0;

@@ -35,8 +35,9 @@ bool GuiPresentWindow::LockClient(SurfaceLock* out, DrawRect* writable) {
     return true;
 }
 
-void GuiPresentWindow::UnlockClient(const DrawRect&) {
-    // Releasing the access tells the front end that the visible part changed.
+void GuiPresentWindow::UnlockClient(const DrawRect& changed) {
+    // Releasing the access tells the front end what was drawn.
+    if (m_access && !changed.Empty()) m_access->MarkChanged({changed.left, changed.top, changed.right, changed.bottom});
     m_access.reset();
 }
 

@@ -15,10 +15,14 @@ public:
     void Unlock() override;
     DrawRect WritableRect(const SurfaceLock& lock) const override;
 
+protected:
+    void Drawn(const DrawRect& area) override;
+
 private:
     Clipper* m_clipper = nullptr;
     PresentWindow* m_locked = nullptr;
     DrawRect m_writable;
+    DrawRect m_drawn;  // what this lock wrote, reported at Unlock
 };
 
 }  // namespace platform

@@ -43,6 +43,50 @@ std::vector<int> SourceMap(int dstSize, int srcStart, int srcSize, bool mirror, 
     return map;
 }
 
+// The source column of the first of count destination columns when they
+// show consecutive source columns (a copy without scaling), else -1.
+int Contiguous(const int* columns, int count) {
+    if (count <= 0 || columns[0] < 0) return -1;
+    for (int i = 1; i < count; ++i)
+        if (columns[i] != columns[0] + i) return -1;
+    return columns[0];
+}
+
+template <int Bytes, bool Keyed>
+void MappedRow(uint8_t* dst, const uint8_t* src, const int* columns, int count, uint32_t key) {
+    for (int x = 0; x < count; ++x) {
+        const int sx = columns[x];
+        if (sx < 0) continue;
+        const uint32_t pixel = LoadPixel(src + sx * Bytes, Bytes);
+        if (Keyed && (pixel & 0x00FFFFFF) == key) continue;
+        StorePixel(dst + x * Bytes, pixel, Bytes);
+    }
+}
+
+// One destination row of a blit from its source row: a plain copy when the
+// columns map one to one, else through the column map, with the colour-key
+// test only when a key applies.
+struct RowCopy {
+    int bytes = 4;
+    bool keyed = false;
+    uint32_t key = 0;
+    const int* columns = nullptr;  // per destination column of the row part written
+    int count = 0;
+    int firstColumn = -1;  // see Contiguous
+
+    void Row(uint8_t* dst, const uint8_t* srcRow) const {
+        if (firstColumn >= 0 && !keyed) {
+            std::memcpy(dst, srcRow + firstColumn * bytes, static_cast<size_t>(count) * bytes);
+        } else if (bytes == 4) {
+            keyed ? MappedRow<4, true>(dst, srcRow, columns, count, key)
+                  : MappedRow<4, false>(dst, srcRow, columns, count, key);
+        } else {
+            keyed ? MappedRow<2, true>(dst, srcRow, columns, count, key)
+                  : MappedRow<2, false>(dst, srcRow, columns, count, key);
+        }
+    }
+};
+
 }  // namespace
 
 DrawRect Intersect(const DrawRect& a, const DrawRect& b) {
@@ -71,6 +115,7 @@ bool Surface::Fill(uint32_t rgb, const DrawRect* rect) {
         uint8_t* row = lock.bits + static_cast<ptrdiff_t>(y) * lock.pitch;
         for (int x = area.left; x < area.right; ++x) StorePixel(row + x * bytes, pixel, bytes);
     }
+    Drawn(area);
     Unlock();
     return true;
 }
@@ -85,27 +130,36 @@ bool Surface::Blt(const DrawRect& dstRect, Surface& src, const DrawRect& srcRect
     }
     bool ok = d.bitsPerPixel == s.bitsPerPixel;
     if (ok) {
-        int bytes = BytesPerPixel(d.bitsPerPixel);
-        bool keyed = options.sourceColorKey && src.HasColorKey();
-        uint32_t key = PixelForDepth(src.ColorKey(), s.bitsPerPixel);
+        RowCopy copy;
+        copy.bytes = BytesPerPixel(d.bitsPerPixel);
+        copy.keyed = options.sourceColorKey && src.HasColorKey();
+        copy.key = PixelForDepth(src.ColorKey(), s.bitsPerPixel);
         std::vector<int> columns = SourceMap(dstRect.Width(), srcRect.left, srcRect.Width(),
                                              options.rotate180, s.width);
         std::vector<int> rows = SourceMap(dstRect.Height(), srcRect.top, srcRect.Height(),
                                           options.rotate180, s.height);
         DrawRect area = Intersect(WritableRect(d), dstRect);
+        if (area.Empty()) area = {dstRect.left, dstRect.top, dstRect.left, dstRect.top};
+        copy.columns = columns.data() + (area.left - dstRect.left);
+        copy.count = area.Width();
+        copy.firstColumn = Contiguous(copy.columns, copy.count);
+        const uint8_t* lastDone = nullptr;  // the last row written whole, and from which source row
+        int lastSource = -1;
         for (int y = area.top; y < area.bottom; ++y) {
             int sy = rows[static_cast<size_t>(y - dstRect.top)];
             if (sy < 0) continue;
-            const uint8_t* srcRow = s.bits + static_cast<ptrdiff_t>(sy) * s.pitch;
-            uint8_t* dstRow = d.bits + static_cast<ptrdiff_t>(y) * d.pitch;
-            for (int x = area.left; x < area.right; ++x) {
-                int sx = columns[static_cast<size_t>(x - dstRect.left)];
-                if (sx < 0) continue;
-                uint32_t pixel = LoadPixel(srcRow + sx * bytes, bytes);
-                if (keyed && (pixel & 0x00FFFFFF) == key) continue;
-                StorePixel(dstRow + x * bytes, pixel, bytes);
+            uint8_t* dstRow = d.bits + static_cast<ptrdiff_t>(y) * d.pitch + area.left * copy.bytes;
+            if (lastDone && sy == lastSource) {
+                // Enlarging repeats source rows: copy the row just made.
+                std::memcpy(dstRow, lastDone, static_cast<size_t>(copy.count) * copy.bytes);
+            } else {
+                copy.Row(dstRow, s.bits + static_cast<ptrdiff_t>(sy) * s.pitch);
             }
+            // A keyed row leaves the old pixels under the key: never a model for the next.
+            lastDone = copy.keyed ? nullptr : dstRow;
+            lastSource = sy;
         }
+        Drawn(area);
     }
     Unlock();
     src.Unlock();

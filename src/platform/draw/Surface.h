@@ -45,6 +45,10 @@ public:
     bool HasColorKey() const { return m_hasColorKey; }
     uint32_t ColorKey() const { return m_colorKey; }
 
+protected:
+    // Told, while locked, of each rectangle a fill or blit wrote.
+    virtual void Drawn(const DrawRect&) {}
+
 private:
     SurfaceKind m_kind;
     uint32_t m_colorKey = 0;

@@ -168,6 +168,31 @@ TEST(PcCodec, AppendedWalkEndsOnSizesPastTheEnd) {
     std::free(ok);
 }
 
+// A slot-sized copy ends in megabytes of zeros (or other bytes that are no
+// chunk header): the walk stops there instead of stepping through them.
+TEST(PcCodec, AppendedWalkStopsAtATailThatHoldsNoChunks) {
+    struct Case {
+        const char* name;
+        uint8_t fill;
+    } cases[] = {{"zeros", 0x00}, {"erased flash", 0xFF}, {"control bytes", 0x01}};
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = PcWith({Chunk("JUNK", 0, 0), Chunk("gps1", 32, 32)});
+        bytes.resize(bytes.size() + (8u << 20), c.fill);
+        auto file = std::make_unique<MemoryFile>(std::move(bytes));
+        MemoryFile* counted = file.get();
+        XHAVICodec codec(std::move(file), std::make_unique<MemoryFile>());
+        ASSERT_EQ(codec.Open("pc", false), 0) << c.name;
+        const size_t readsBefore = counted->reads();
+        uint32_t size = 0;
+        uint8_t* gps = codec.ReadGpsData(&size);
+        EXPECT_NE(gps, nullptr) << c.name << ": the chunks before the tail are still found";
+        EXPECT_EQ(size, 32u) << c.name;
+        codec.FreeData(gps);
+        EXPECT_EQ(codec.ReadHeader(&size), nullptr) << c.name;
+        EXPECT_LE(counted->reads() - readsBefore, 8u) << c.name;
+    }
+}
+
 TEST(PcCodec, DescriptiveChunksFillOnlyTheirRecords) {
     uint32_t size = 0;
     GSensorBlockInfo info;

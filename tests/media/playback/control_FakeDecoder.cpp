@@ -37,7 +37,9 @@ bool FakeDecoder::Fill(VideoFrame* frame) {
 VideoFrame* FakeDecoder::ReadVideoInto(VideoFrame* frame, int skip) {
     if (!m_open || !frame || frame->capacity < kFrameBytes) return nullptr;
     m_next += uint32_t(skip);
-    return Fill(frame) ? frame : nullptr;
+    if (!Fill(frame)) return nullptr;
+    framesRead.push_back(frame->frameNumber);
+    return frame;
 }
 
 VideoFrame* FakeDecoder::ReadVideo(VideoFrame** frame, int skip) {

@@ -4,6 +4,7 @@
 // not MJPEG, "empty" opens with no frames.
 
 #include <string>
+#include <vector>
 
 #include "media/avi/MediaDecoderInstance.h"
 
@@ -38,6 +39,9 @@ public:
     uint32_t GetCurrentFrame() const override { return m_next; }
 
     std::string path;
+    // Frame numbers the reader's reads returned, in order (read them once
+    // the reader has ended).
+    std::vector<uint32_t> framesRead;
 
 private:
     bool Fill(VideoFrame* frame);

@@ -96,8 +96,9 @@ TEST_F(PacingTest, SeekWhilePlayingIsCarriedOutByTheLoop) {
 }
 
 TEST_F(PacingTest, BackToNormalSpeedRestartsReadingWithSound) {
-    ASSERT_EQ(player.OpenSingleFile("mjpeg:30"), 0);
+    ASSERT_EQ(player.OpenSingleFile("mjpeg:60"), 0);  // 450 frames shown at speed 7
     player.SetSpeed(7);
+    holdTime.emplace(clock);  // from the start: a fast file could play out before the wait began
     ASSERT_EQ(player.Play(), 0);
     WaitFrames(200);
     EXPECT_TRUE(player.ChunkTimes().empty()) << "no sound at fast speed";
@@ -109,7 +110,7 @@ TEST_F(PacingTest, BackToNormalSpeedRestartsReadingWithSound) {
     auto chunks = player.ChunkTimes();
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks.front() % 1000000000ull, 0u);
-    EXPECT_EQ(chunks.back(), 29 * 1000000000ull);
+    EXPECT_EQ(chunks.back(), 59 * 1000000000ull);
 }
 
 }  // namespace

@@ -160,9 +160,12 @@ TEST_F(PlayCtrlTest, FastestSpeedPlaysFiveTimesFasterWithoutSound) {
     EXPECT_LT(elapsed, 14000u);
     EXPECT_TRUE(player.ChunkTimes().empty());
     EXPECT_TRUE(player.HasEvent(kEventEnd));
-    // A reader that keeps up skips nothing: every frame, at five per 33 ms.
+    // Five times as fast reads and shows every fifth frame, one per 33 ms.
     auto frames = player.Frames();
-    EXPECT_GE(frames.size(), 1790u);
+    EXPECT_GE(frames.size(), 355u);
+    EXPECT_LE(frames.size(), 365u);
+    for (size_t i = 2; i + 3 < frames.size(); ++i)  // the last two: the start, shown at the end
+        EXPECT_EQ(frames[i + 1].frameNumber - frames[i].frameNumber, 5u) << i;
     for (size_t i = 1; i + 2 < frames.size(); i += 100) {
         const double due = double(startMs + 200) + frames[i].frameNumber * 1000.0 / 30.0 * 0.2;
         EXPECT_NEAR(double(frames[i].atMs), due, 250.0) << frames[i].frameNumber;

@@ -1,6 +1,7 @@
 // The play list of a card image made by the simulator.
 #include <gtest/gtest.h>
 
+#include "card/CardDevice.h"
 #include "media/playback/GroupGpsTrack.h"
 #include "playlist_Fixtures.h"
 
@@ -55,6 +56,13 @@ protected:
 TempDir* CardPlayList::s_dir = nullptr;
 std::vector<SimRecording>* CardPlayList::s_slots = nullptr;
 Json* CardPlayList::s_card = nullptr;
+
+TEST_F(CardPlayList, ReadsTheWholeListingThroughOneOpenOfTheCard) {
+    const uint64_t before = CardDevice::OpenCount();
+    ASSERT_EQ(m_list.LoadFileList(std::string()), 4);
+    EXPECT_EQ(CardDevice::OpenCount() - before, 1u) << "five entries, one open";
+    EXPECT_EQ(disk_inst.OpenFileCount(), 0u) << "nothing stays open after the listing";
+}
 
 TEST_F(CardPlayList, ListsRecordingsGroupedByTheirEarliestStart) {
     // Slot 4 has a blank header sector.

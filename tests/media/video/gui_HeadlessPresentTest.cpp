@@ -108,6 +108,27 @@ TEST_F(HeadlessPresent, FrameFromThePlaybackThreadLandsInTheView) {
     EXPECT_NE(At(top, 10, 10), Red) << "nothing outside the view";
 }
 
+// The front end repaints what it is told changed: once per frame, and
+// only the picture's rectangle, not the letterbox or the rest of the view.
+TEST_F(HeadlessPresent, EachFrameReportsOneChangeOfTheRectangleDrawn) {
+    GuiPresentWindow target(view);
+    CVideoCtx video(owner, 0);
+    ASSERT_TRUE(video.Init(&target));
+    ASSERT_EQ(video.DisplayFrame(Frame(frame)), 0);
+    for (int i = 0; i < 3; ++i) {
+        const int before = session.frontEnd().ImageChangeCount();
+        std::thread playback([&] { EXPECT_EQ(video.DisplayFrame(Frame(frame)), 0); });
+        playback.join();
+        EXPECT_EQ(session.frontEnd().ImageChangeCount(), before + 1) << i;
+        const RECT r = session.frontEnd().LastImageChange();
+        // 1280 x 720 in the 640 x 480 view at (20, 20): 640 x 360, 60 down.
+        EXPECT_EQ(r.left, 20);
+        EXPECT_EQ(r.top, 80);
+        EXPECT_EQ(r.right, 660);
+        EXPECT_EQ(r.bottom, 440);
+    }
+}
+
 TEST_F(HeadlessPresent, PaintRepaintsTheKeptFrame) {
     GuiPresentWindow target(view);
     CVideoCtx video(owner, 0);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "fixture_MjpegFrames.h"
+#include "fixture_VideoOwner.h"
 #include "media/video/CVideoCtx.h"
 #include "media/video/Snapshot.h"
 #include "platform/draw/PresentWindow.h"
@@ -14,47 +15,7 @@ using videotest::Bytes;
 
 namespace {
 
-class FakeOwner : public CVideoOwner {
-public:
-    void NotifyPosition(uint32_t frame) override { positions.push_back(frame); }
-    void NotifyGpsSample(const _GpsValEntry& point) override { gps.push_back(point); }
-    void NotifyGpsClear() override { ++clears; }
-    int DisplayMode() const override { return mode; }
-    uint8_t RotateFlag() const override { return rotate; }
-    uint8_t StretchFlag() const override { return stretch; }
-    int SpeedLabelIndex() const override { return 1; }
-    bool SnapshotPending(int channel) const override { return snapshot[channel]; }
-    int SnapshotRedrawCountdown() const override { return countdown; }
-    void SetSnapshotRedrawCountdown(int count) override { countdown = count; }
-    void SetSurfaceSize(uint32_t w, uint32_t h) override {
-        surfaceWidth = w;
-        surfaceHeight = h;
-    }
-    void SetPictureSize(uint32_t w, uint32_t h) override {
-        pictureWidth = w;
-        pictureHeight = h;
-    }
-    void DrawOverlay(int channel, CDDS7Ctx&, const _frame_t& frame, int, int, int) override {
-        overlayFrames.push_back(frame);
-        if (snapshot[channel]) {
-            snapshot[channel] = false;
-            TakeSnapshot(frame, mode, snapshotPath);
-        }
-        if (duringOverlay) duringOverlay();
-    }
-
-    int mode = 0;
-    uint8_t rotate = 0, stretch = 1;
-    bool snapshot[2] = {false, false};
-    std::string snapshotPath;
-    int countdown = 0;
-    uint32_t surfaceWidth = 0, surfaceHeight = 0, pictureWidth = 0, pictureHeight = 0;
-    std::vector<uint32_t> positions;
-    std::vector<_GpsValEntry> gps;
-    int clears = 0;
-    std::vector<_frame_t> overlayFrames;
-    std::function<void()> duringOverlay;
-};
+using videotest::FakeOwner;
 
 _frame_t Frame(Bytes& bytes, uint32_t number, uint32_t gpsState = kGpsNoChange) {
     _frame_t f = videotest::VideoFrame(bytes, number, gpsState);

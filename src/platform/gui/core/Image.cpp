@@ -96,7 +96,18 @@ WindowImageAccess::WindowImageAccess(HWND hwnd) {
 
 WindowImageAccess::~WindowImageAccess() {
     if (m_guard.owns_lock()) m_guard.unlock();
-    if (m_pixels) NotifyImageChanged(m_top, m_visible);
+    if (m_pixels && !IsRectEmpty(&m_changed)) NotifyImageChanged(m_top, m_changed);
+}
+
+void WindowImageAccess::MarkChanged(const RECT& clientRect) {
+    if (!m_pixels) return;
+    RECT r = clientRect;
+    OffsetRect(&r, m_rect.left, m_rect.top);
+    RECT visible;
+    if (!IntersectRect(&visible, &r, &m_visible)) return;
+    RECT both;
+    UnionRect(&both, &m_changed, &visible);
+    m_changed = both;
 }
 
 void WindowImageChanged(HWND hwnd, const RECT* clientRect) {

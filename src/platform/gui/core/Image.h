@@ -61,6 +61,9 @@ public:
     RECT RectInTopLevel() const { return m_rect; }
     RECT Visible() const { return m_visible; }
     bool FullScreen() const { return m_fullScreen; }
+    // The part of the client area written (client coordinates); the front
+    // end is told about it, and only it, when the access ends.
+    void MarkChanged(const RECT& clientRect);
 
 private:
     HWND m_top = nullptr;
@@ -72,6 +75,7 @@ private:
     int m_height = 0;
     RECT m_rect;
     RECT m_visible;
+    RECT m_changed{0, 0, 0, 0};
     bool m_fullScreen = false;
 };
 

@@ -10,7 +10,10 @@
 
 namespace platform::headless {
 
-void HeadlessFrontEnd::ImageChanged(HWND, const RECT&) { ++m_imageChanges; }
+void HeadlessFrontEnd::ImageChanged(HWND, const RECT& r) {
+    ++m_imageChanges;
+    m_lastChange = r;
+}
 void HeadlessFrontEnd::CursorChanged(HCURSOR cursor) { m_cursor = cursor; }
 
 Session::Session() { SetFrontEnd(&m_frontEnd); }

@@ -17,10 +17,12 @@ public:
     void ImageChanged(HWND hwnd, const RECT& r) override;
     void CursorChanged(HCURSOR cursor) override;
     int ImageChangeCount() const { return m_imageChanges; }
+    RECT LastImageChange() const { return m_lastChange; }  // top-level image coordinates
     HCURSOR LastCursor() const { return m_cursor; }
 
 private:
     int m_imageChanges = 0;
+    RECT m_lastChange{0, 0, 0, 0};
     HCURSOR m_cursor = nullptr;
 };
 

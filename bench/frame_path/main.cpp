@@ -1,0 +1,136 @@
+// The whole path a recorded frame takes to the screen: read from the AVI
+// file, decode, scale and present into a window image, for every frame of
+// a 60 s 1280x720 recording and of a two-view recording, against
+// `ffmpeg -threads 1 -filter_threads 1 ... scale=W:H:flags=bicubic,format=bgra
+// -f null -` on the same file (alternating rounds, medians), and against
+// libjpeg-turbo's tjbench decode of one frame as the floor.
+//
+//   bench_frame_path [SECONDS] [ROUNDS]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "media/avi/XHAVICodec.h"
+#include "media/video/CVideoCtx.h"
+#include "media/video/fixture_VideoOwner.h"
+#include "platform/draw/PresentWindow.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Job {
+    const char* name;
+    int file;  // 0: one view, 1: two views
+    int width, height;
+    bool fullScreen;
+};
+
+constexpr int kScreenWidth = 1920, kScreenHeight = 1080;
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Milliseconds per frame of read, decode, scale and present, over every frame.
+double OursMsPerFrame(const std::string& file, const Job& job, size_t* frames) {
+    videotest::FakeOwner owner;
+    platform::MemoryWindow view(job.width, job.height, kScreenWidth, kScreenHeight);
+    view.SetFullScreen(job.fullScreen);
+    CVideoCtx video(owner, 0);
+    XHAVICodec codec;
+    if (!video.Init(&view) || codec.Open(file, true) != 0) return 0;
+    VideoFrame* frame = nullptr;
+    size_t shown = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (codec.ReadNextVideo(&frame)) {
+        _frame_t f{};
+        f.data = frame->data;
+        f.fsize = frame->size;
+        f.ftype = ft_mjpeg;
+        f.frameNumber = frame->frameNumber;
+        f.gpsState = kGpsNoChange;
+        if (video.DisplayFrame(f) == 0) ++shown;
+        owner.positions.clear();
+        owner.overlayFrames.clear();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    codec.ReleaseVideo(frame);
+    *frames = shown;
+    return shown ? ms / double(shown) : 0;
+}
+
+double FfmpegMsPerFrame(const std::string& file, const Job& job, size_t frames) {
+    const std::string output =
+        testsupport::Run({"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-benchmark", "-threads", "1",
+                          "-filter_threads", "1", "-i", file, "-an", "-vf",
+                          "scale=" + std::to_string(job.width) + ":" + std::to_string(job.height) +
+                              ":flags=bicubic,format=bgra",
+                          "-f", "null", "-"})
+            .output;
+    const size_t at = output.rfind("rtime=");
+    const double seconds = at == std::string::npos ? 0 : std::atof(output.c_str() + at + 6);
+    return frames ? seconds * 1000.0 / double(frames) : 0;
+}
+
+// tjbench's decode of one frame to BGRX, in ms; scale "1/1", "1/2", ...
+double TjbenchMs(const fs::path& jpeg, const std::string& scale) {
+    testsupport::CommandResult r = testsupport::Run(
+        {"sh", "-c", "cd '" + jpeg.parent_path().string() + "' && tjbench '" + jpeg.filename().string() +
+                         "' -benchtime 1 -warmup 0 -bgrx -scale " + scale});
+    const size_t at = r.output.find("Frame rate:");
+    const double fps = at == std::string::npos ? 0 : std::atof(r.output.c_str() + at + 11);
+    return fps > 0 ? 1000.0 / fps : 0;
+}
+
+bool MakeRecording(const fs::path& file, const char* views, const char* size, const std::string& seconds) {
+    return testsupport::Run({testsupport::RecorderSim().string(), "recording", file.string(), "--form", "pc",
+                             "--views", views, "--size", size, "--seconds", seconds})
+               .exitCode == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string seconds = argc > 1 ? argv[1] : "60";
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    testsupport::TempDir dir;
+    const fs::path files[2] = {dir.path() / "720p.avi", dir.path() / "twoview.avi"};
+    if (!MakeRecording(files[0], "1", "1280x720", seconds) || !MakeRecording(files[1], "2", "640x480", seconds)) {
+        std::fprintf(stderr, "recorder-sim failed\n");
+        return 1;
+    }
+    const fs::path jpeg = dir.path() / "frame.jpg";
+    testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", files[0].string(), "-frames:v", "1",
+                      "-c:v", "copy", "-bsf:v", "mjpeg2jpeg", jpeg.string()});
+
+    const std::vector<Job> jobs = {{"1280x720 -> 640x360", 0, 640, 360, false},
+                                   {"two views 1280x480 -> 800x300", 1, 800, 300, false},
+                                   {"1280x720 -> 1280x720", 0, 1280, 720, false},
+                                   {"1280x720 -> full screen 1920x1080", 0, 1920, 1080, true}};
+    std::printf("%-36s %7s %10s %10s %7s\n", "path", "frames", "ours ms", "ffmpeg ms", "ratio");
+    for (const Job& job : jobs) {
+        std::vector<double> ours, theirs;
+        size_t frames = 0;
+        for (int round = 0; round < rounds; ++round) {
+            ours.push_back(OursMsPerFrame(files[job.file].string(), job, &frames));
+            theirs.push_back(FfmpegMsPerFrame(files[job.file].string(), job, frames));
+        }
+        const double o = Median(ours), t = Median(theirs);
+        std::printf("%-36s %7zu %10.3f %10.3f %7.2f\n", job.name, frames, o, t, o > 0 ? t / o : 0.0);
+    }
+    if (testsupport::HaveProgram("tjbench")) {
+        std::printf("\ntjbench, one 1280x720 frame to BGRX: full %.3f ms, 1/2 %.3f ms, 1/4 %.3f ms\n",
+                    TjbenchMs(jpeg, "1/1"), TjbenchMs(jpeg, "1/2"), TjbenchMs(jpeg, "1/4"));
+    } else {
+        std::printf("\ntjbench not installed (Debian: libjpeg-turbo-progs)\n");
+    }
+    return 0;
+}
