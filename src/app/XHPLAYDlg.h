@@ -199,6 +199,8 @@ private:
 
     // Source opening pieces.
     void CloseSource();
+    void StopAndCloseSource();
+    void ForgetSource();
     void ResetListing();
     bool OpenCardSource(bool startUp);
     int LoadSource(bool startUp);

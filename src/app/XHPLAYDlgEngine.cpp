@@ -90,21 +90,8 @@ LRESULT CXHPLAYDlg::OnSourceLostMessage(WPARAM, LPARAM) {
 }
 
 void CXHPLAYDlg::OnSourceLost() {
-    PlayerStop(m_pPlayer);
-    PlayerCloseFile(m_pPlayer);
-    PlayerCloseCard();
-    m_bPaused = 1;
-    UpdatePlayButton();
-    m_gsensorSamples.clear();
-    m_gsensorInfo = GSensorBlockInfo{};
-    PlayerStopJob(m_controllers[0]);
-    m_target.selection.password.clear();
-    m_target.selection.status.clear();
-    m_view0.Invalidate(TRUE);
-    ResetListing();
-    m_progress.ShowWindow(SW_HIDE);
-    EnableItem(layout_id::kOpen, true);
-    SetUIState(kUiNoSource);
+    StopAndCloseSource();
+    ForgetSource();
     m_seekSlider.SetPos(0);
     m_seekSlider.Enable(FALSE);
     DispatchPendingExceptPlayNext();

@@ -67,21 +67,30 @@ void CXHPLAYDlg::CloseSource() {
         m_bRepeat = 0;
         SetRepeatButton(false);
         PlayerSetRange(m_pPlayer, -1, -1);
-        PlayerStop(m_pPlayer);
-        PlayerCloseFile(m_pPlayer);
-        PlayerCloseCard();
-        m_bPaused = 1;
-        UpdatePlayButton();
+        StopAndCloseSource();
     }
+    m_bFirstClip = 0;
+    ForgetSource();
+    ::platform::SetFocus(m_list.m_hWnd);
+}
+
+void CXHPLAYDlg::StopAndCloseSource() {
+    PlayerStop(m_pPlayer);
+    PlayerCloseFile(m_pPlayer);
+    PlayerCloseCard();
+    m_bPaused = 1;
+    UpdatePlayButton();
+}
+
+// The job stops before anything of the source goes; the window ends in state 2.
+void CXHPLAYDlg::ForgetSource() {
     m_gsensorSamples.clear();
     m_gsensorInfo = GSensorBlockInfo{};
     PlayerStopJob(m_controllers[0]);
     m_target.selection.password.clear();
     m_target.selection.status.clear();
-    m_bFirstClip = 0;
     m_view0.Invalidate(TRUE);
     ResetListing();
-    ::platform::SetFocus(m_list.m_hWnd);
     m_progress.ShowWindow(SW_HIDE);
     EnableItem(layout_id::kOpen, true);
     SetUIState(kUiNoSource);

@@ -209,6 +209,12 @@ TEST_F(GtkMainWindowTest, PlaysTheCardOnScreenWithSoundAndClosesCleanly) {
 TEST_F(GtkMainWindowTest, TheRunCommandShowsTheWindowOnTheDemoCard) {
     const fs::path run = testsupport::SourceRoot() / "scripts/run.sh";
     env.emplace_back("XH_BUILD_DIR", testsupport::BinaryRoot().string());
+    // The run command configures the build folder again: keep its kind.
+#if defined(__SANITIZE_ADDRESS__)
+    env.emplace_back("XH_SANITIZE", "ON");
+#else
+    env.emplace_back("XH_SANITIZE", "OFF");
+#endif
     env.emplace_back("XH_SETTINGS_FILE", (dir / "settings.ini").string());
     pid_t pid = 0;
     const std::string script = run.string();
