@@ -10,17 +10,6 @@ namespace {
 constexpr size_t kMaxRows = 1000;
 constexpr size_t kNameCapacity = sizeof(GroupJobEntry::outputName) / sizeof(char16_t);
 
-// UTF-8 into the zero-terminated UTF-16 field, cut at a whole character
-// when it does not fit; broken sequences become U+FFFD.
-void SetOutputName(GroupJobEntry& entry, const std::string& text) {
-    const std::u16string name = Utf8ToUtf16(text);
-    size_t out = std::min(name.size(), kNameCapacity - 1);
-    // Never keep the first half of a surrogate pair without its second.
-    if (out > 0 && out < name.size() && name[out - 1] >= 0xD800 && name[out - 1] < 0xDC00) --out;
-    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(out), entry.outputName);
-    entry.outputName[out] = 0;
-}
-
 int FirstClipOfGroup(BackupHost& host, int group) {
     for (int i = 0; i <= host.LastClipIndex(); ++i)
         if (host.Clip(i).groupIndex == group) return i;
@@ -28,6 +17,15 @@ int FirstClipOfGroup(BackupHost& host, int group) {
 }
 
 }  // namespace
+
+void SetJobOutputName(GroupJobEntry& entry, const std::string& text) {
+    const std::u16string name = Utf8ToUtf16(text);
+    size_t out = std::min(name.size(), kNameCapacity - 1);
+    // Never keep the first half of a surrogate pair without its second.
+    if (out > 0 && out < name.size() && name[out - 1] >= 0xD800 && name[out - 1] < 0xDC00) --out;
+    std::copy(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(out), entry.outputName);
+    entry.outputName[out] = 0;
+}
 
 BackupMode BackupModeOf(const BackupHost& host) {
     if (host.RepairFlag()) return BackupMode::Repair;
@@ -89,7 +87,7 @@ int BuildBackupJobs(BackupHost& host, BackupMode mode, const std::vector<BackupR
         if (mode == BackupMode::Repair) entry.repairLastIndex = static_cast<uint32_t>(c);
         entry.firstListIndex = static_cast<uint32_t>(c);
         entry.fileCount = 1;
-        SetOutputName(entry, host.BackupFolder() + ClipTimeText(clip.start, "F%Y-%m-%d-%H-%M-%S"));
+        SetJobOutputName(entry, host.BackupFolder() + ClipTimeText(clip.start, "F%Y-%m-%d-%H-%M-%S"));
         ++k;
     }
     host.SetClipToReselect(reselect - corrections);

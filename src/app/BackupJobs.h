@@ -8,6 +8,10 @@
 
 #include "app/BackupHost.h"
 
+// UTF-8 into the entry's zero-terminated UTF-16 name, cut at a whole
+// character when it does not fit; broken sequences become U+FFFD.
+void SetJobOutputName(GroupJobEntry& entry, const std::string& text);
+
 // One offered row: the clip it stands for and its size figure (MiB, or
 // seconds in repair mode).
 struct BackupRow {

@@ -46,6 +46,8 @@ public:
     // Recordings the source listed, also those beyond the records' room.
     int ListedFileCount() const { return m_listedFileCount; }
     const ClipRecord& Clip(int index) const { return m_records[index]; }
+    // The records a delete or unlock clears the lock flags of.
+    ClipRecord* MutableClips() { return m_records.get(); }
 
 private:
     int ReadRecords(RecordListHost& host);

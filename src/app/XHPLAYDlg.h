@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BackupHost.h"
 #include "app/GroupGrid.h"
 #include "app/Layout.h"
 #include "app/RecordingList.h"
@@ -86,6 +87,8 @@ public:
     int TimeZoneResult() const { return m_nTimeZoneResult; }
     bool PasswordAccepted() const { return m_bPasswordAccepted != 0; }
     const RecordingList& Records() const { return m_records; }
+    bool JobRunning() const { return m_bJobRunning != 0; }
+    int ProgressValue() const { return static_cast<int>(m_dProgress); }
     XHCtrl* Controller(int slot) const { return m_controllers[static_cast<size_t>(slot)]; }
     MediaPlayCtrl* Player() const { return m_pPlayer; }
     CGridCtrl& Grid() { return m_grid; }
@@ -122,7 +125,11 @@ protected:
     void OnMinimize();
     void OnExit();
     void OnSnapshot() {}
-    void OnSaveButton() {}
+    void OnSaveButton();
+    void OnKmlButton();
+    void OnUnlockButton();
+    void OnDeleteButton();
+    void OnRepairButton();
     void OnToolBox() {}
     void OnLayoutButton(UINT id);
     void OnGridClick(NMHDR* nm, LRESULT* result);
@@ -148,6 +155,10 @@ protected:
     LRESULT OnIgnored(WPARAM, LPARAM) { return 0; }
     LRESULT OnSliderMoving(WPARAM, LPARAM);
     LRESULT OnSliderMoved(WPARAM, LPARAM);
+    LRESULT OnJobFinished(WPARAM, LPARAM);
+    LRESULT OnJobProgress(WPARAM, LPARAM);
+    LRESULT OnJobError(WPARAM, LPARAM code);
+    LRESULT OnRepairDone(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 public:
@@ -215,6 +226,18 @@ private:
     HWND Item(int id) const { return ::platform::GetDlgItem(m_hWnd, id); }
     void EnableItem(int id, bool enable);
 
+    // Group job pieces.
+    void PauseForJob();
+    std::vector<int> CheckedGroups() const;
+    void UncheckAllRows();
+    bool AskOkCancel(uint32_t textId);
+    std::string BackupFolderPrefix() const;
+    bool ChooseBackupFolder();
+    void StartCheckedGroupJob(BackupMode mode, const std::vector<int>& groups);
+    void StopGroupJob();
+    void EndGroupJob(bool cardChanged);
+    void RelistChangedCard(BackupMode mode);
+
     CSettingsFile& m_settings;
     platform::Clock& m_clock;
     SkinGeometry m_skin;
@@ -271,4 +294,11 @@ private:
     bool m_bFullScreen = false;
     bool m_bDestroyed = false;
     uint16_t m_uiLanguage = 0;
+    // The running group job; its entries stay until the job ended.
+    std::vector<GroupJobEntry> m_jobEntries;
+    BackupMode m_jobMode = BackupMode::Backup;
+    unsigned char m_bRepairFlag = 0;
+    double m_dProgressStep = 0;
+    double m_dProgress = 0;
+    int m_nClipToReselect = 0;
 };

@@ -83,6 +83,11 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_MESSAGE(WM_PLAY_LENGTH, OnPlayLength)
     ON_MESSAGE(WM_PLAY_RESET, OnPlayReset)
     ON_MESSAGE(WM_SOURCE_LOST, OnSourceLostMessage)
+    ON_MESSAGE(WM_JOB_FINISHED, OnJobFinished)
+    ON_MESSAGE(WM_JOB_PROGRESS, OnJobProgress)
+    ON_MESSAGE(WM_JOB_ERROR, OnJobError)
+    ON_MESSAGE(WM_REPAIR_DONE, OnRepairDone)
+    ON_MESSAGE(WM_BACKUP_START, OnIgnored)
     ON_MESSAGE(WM_BITMAPSLIDER_MOVING, OnSliderMoving)
     ON_MESSAGE(WM_BITMAPSLIDER_MOVED, OnSliderMoved)
 END_MESSAGE_MAP()
@@ -273,10 +278,11 @@ void CXHPLAYDlg::OnDestroy() {
         PlayerStop(m_pPlayer);
         PlayerCloseFile(m_pPlayer);
     }
-    // The engine's threads are joined before the controllers go.
+    // A running job reads the player's play list: it is stopped and joined
+    // first, then the engine's threads before the controllers go.
+    PlayerStopJob(m_controllers[0]);
     PlayerReleaseMediaPlayCtrl(m_pPlayer);
     m_pPlayer = nullptr;
-    PlayerStopJob(m_controllers[0]);
     for (XHCtrl*& ctrl : m_controllers) {
         if (ctrl) PlayerDestroyCtrl(ctrl);
         ctrl = nullptr;

@@ -64,9 +64,7 @@ void CXHPLAYDlg::OnStop() {
     SwitchRepeatOff();
     if (!HasSource()) return;
     if (m_bJobRunning) {
-        PlayerStopJob(m_controllers[0]);
-        Invalidate(TRUE);
-        m_bJobRunning = 0;
+        StopGroupJob();
         return;
     }
     SetSpeed(kNormalSpeed);
@@ -114,7 +112,11 @@ void CXHPLAYDlg::OnRatio() {
 void CXHPLAYDlg::OnLayoutButton(UINT id) {
     if (id == layout_id::kRotate) ToggleRotate();
     if (id == layout_id::kRepeat) OnRepeat();
-    // The group jobs, view sizes, map and G-sensor buttons are not wired yet.
+    if (id == layout_id::kDelete) OnDeleteButton();
+    if (id == layout_id::kUnlock) OnUnlockButton();
+    if (id == layout_id::kRepair) OnRepairButton();
+    if (id == layout_id::kKml) OnKmlButton();
+    // The view sizes, map and G-sensor buttons are not wired yet.
 }
 
 int CXHPLAYDlg::ListRowOfClip(int clip) const {
