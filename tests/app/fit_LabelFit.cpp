@@ -109,7 +109,8 @@ std::vector<Misfit> TextsThatDoNotFit(HWND window) {
     std::vector<Misfit> out;
     for (HWND child = ::platform::GetWindow(window, ::platform::GW_CHILD); child;
          child = ::platform::GetWindow(child, ::platform::GW_HWNDNEXT))
-        if (::platform::IsWindowVisible(child)) CheckControl(child, &out);
+        // Its own visibility: the window itself may not be shown yet.
+        if (::platform::GetWindowLong(child, ::platform::GWL_STYLE) & ::platform::WS_VISIBLE) CheckControl(child, &out);
     return out;
 }
 
