@@ -72,7 +72,28 @@ void CheckCombo(HWND combo, const RECT& client, std::vector<Misfit>* out) {
     }
 }
 
-void CheckControl(HWND control, std::vector<Misfit>* out) {
+bool IsGroup(HWND control) {
+    const DWORD style = static_cast<DWORD>(::platform::GetWindowLong(control, ::platform::GWL_STYLE));
+    return (style & ::platform::BS_TYPEMASK) == ::platform::BS_GROUPBOX;
+}
+
+// A group's title ends where another group that starts inside it begins
+// (the tool box's lower groups overlap): its frame would cross the title.
+int GroupTitleRoom(HWND group, const std::vector<HWND>& siblings) {
+    RECT own;
+    ::platform::GetWindowRect(group, &own);
+    int right = own.right - kGroupInset;
+    for (HWND other : siblings) {
+        RECT r;
+        ::platform::GetWindowRect(other, &r);
+        if (other != group && IsGroup(other) && r.left > own.left && r.left < right && r.top <= own.top + 8 &&
+            r.bottom > own.top)
+            right = r.left - 2;
+    }
+    return right - own.left - kGroupInset;
+}
+
+void CheckControl(HWND control, const std::vector<HWND>& siblings, std::vector<Misfit>* out) {
     RECT client;
     ::platform::GetClientRect(control, &client);
     const int width = client.right - client.left, height = client.bottom - client.top;
@@ -88,7 +109,7 @@ void CheckControl(HWND control, std::vector<Misfit>* out) {
     }
     if (cls != "button") return;
     switch (style & ::platform::BS_TYPEMASK) {
-    case ::platform::BS_GROUPBOX: return CheckLine(control, text, width - 2 * kGroupInset, out);
+    case ::platform::BS_GROUPBOX: return CheckLine(control, text, GroupTitleRoom(control, siblings), out);
     case ::platform::BS_CHECKBOX:
     case ::platform::BS_AUTOCHECKBOX:
     case ::platform::BS_3STATE:
@@ -106,11 +127,13 @@ void CheckControl(HWND control, std::vector<Misfit>* out) {
 }  // namespace
 
 std::vector<Misfit> TextsThatDoNotFit(HWND window) {
-    std::vector<Misfit> out;
+    std::vector<HWND> shown;
     for (HWND child = ::platform::GetWindow(window, ::platform::GW_CHILD); child;
          child = ::platform::GetWindow(child, ::platform::GW_HWNDNEXT))
         // Its own visibility: the window itself may not be shown yet.
-        if (::platform::GetWindowLong(child, ::platform::GWL_STYLE) & ::platform::WS_VISIBLE) CheckControl(child, &out);
+        if (::platform::GetWindowLong(child, ::platform::GWL_STYLE) & ::platform::WS_VISIBLE) shown.push_back(child);
+    std::vector<Misfit> out;
+    for (HWND child : shown) CheckControl(child, shown, &out);
     return out;
 }
 

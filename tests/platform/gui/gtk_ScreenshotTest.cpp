@@ -3,11 +3,7 @@
 // xdotool) reaches the OK button.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "platform/gui/Bitmap.h"
 #include "platform/gui/Controls.h"
@@ -20,47 +16,14 @@
 #include "platform/gui/Window.h"
 #include "platform/gui/gtk/GtkFrontEnd.h"
 #include "support/TestSupport.h"
-
-extern char** environ;
+#include "support/XServer.h"
 
 using namespace platform;
+using testsupport::Screenshot;
 using testsupport::TempDir;
+using testsupport::XServer;
 
 namespace {
-
-// A private Xvfb; the display number comes back through -displayfd.
-class XServer {
-public:
-    XServer() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        const std::string fd = std::to_string(fds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr};
-        if (posix_spawnp(&m_pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0) m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (m_pid && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) m_display = ":" + number;
-    }
-    ~XServer() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            int status;
-            waitpid(m_pid, &status, 0);
-        }
-    }
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = 0;
-    std::string m_display;
-};
 
 int g_okClicks = 0;
 
@@ -73,17 +36,8 @@ INT_PTR DemoProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
     return FALSE;
 }
 
-// The root window as raw RGB, through xwd and ImageMagick.
-bool Screenshot(const std::string& display, const TempDir& dir, std::vector<uint8_t>* rgb) {
-    const std::string xwd = (dir / "root.xwd").string(), raw = (dir / "root.rgb").string();
-    if (testsupport::Run({"xwd", "-root", "-silent", "-display", display, "-out", xwd}).exitCode != 0) return false;
-    if (testsupport::Run({"convert", xwd, "-depth", "8", "rgb:" + raw}).exitCode != 0) return false;
-    *rgb = testsupport::ReadFile(raw);
-    return rgb->size() == 1024u * 768u * 3u;
-}
-
 COLORREF ScreenPixel(const std::vector<uint8_t>& rgb, int x, int y) {
-    const size_t at = (static_cast<size_t>(y) * 1024 + static_cast<size_t>(x)) * 3;
+    const size_t at = (static_cast<size_t>(y) * XServer::kWidth + static_cast<size_t>(x)) * 3;
     return RGB(rgb[at], rgb[at + 1], rgb[at + 2]);
 }
 
