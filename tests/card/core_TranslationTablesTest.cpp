@@ -89,6 +89,20 @@ TEST(TranslationTables, EveryLanguageHoldsEveryEnglishTextInItsShape) {
     }
 }
 
+TEST(TranslationTables, ProductWordsStayAsInEnglish) {
+    const auto english = Texts(Table(kEnglishLanguage));
+    const char* const words[] = {"OVLPlayer", "Google", "Windows", "GPS", "KML", "SD", "2G"};
+    for (uint16_t language : kTranslated) {
+        const auto texts = Texts(Table(language));
+        for (const auto& [id, en] : english) {
+            for (const char* word : words) {
+                if (en.find(word) == std::string_view::npos) continue;
+                EXPECT_NE(texts.at(id).find(word), std::string_view::npos) << language << ": id " << id << " lacks " << word;
+            }
+        }
+    }
+}
+
 TEST(TranslationTables, BothChineseScriptsAreWrittenSeparately) {
     const auto simplified = Texts(Table(2052));
     const auto traditional = Texts(Table(1028));
