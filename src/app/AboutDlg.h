@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxDialog.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/dialogs/AfxDialog.h"
 
 // The system command that opens it (the low four bits are ignored).
 constexpr UINT IDM_ABOUTBOX = 0x0010;

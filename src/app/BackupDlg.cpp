@@ -2,10 +2,10 @@
 
 #include "app/DialogFontScaler.h"
 #include "card/LangString.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/ImageList.h"
-#include "platform/gui/ListView.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/core/ImageList.h"
+#include "platform/gui/controls/ListView.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 namespace {
 

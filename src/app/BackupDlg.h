@@ -9,9 +9,9 @@
 #include "app/BackupJobs.h"
 #include "controls/ColorListCtrl.h"
 #include "controls/VxSkinDialog.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
-#include "platform/gui/AfxGdi.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
+#include "platform/gui/core/AfxGdi.h"
 
 class CBackUpDlg : public CVxSkinDialog {
 public:

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "platform/gui/DialogTemplate.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/dialogs/DialogTemplate.h"
+#include "platform/gui/core/WinTypes.h"
 
 class DialogFontScaler {
 public:

@@ -1,8 +1,8 @@
 #include "app/FormatDlg.h"
 
 #include "app/DialogFontScaler.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/storage/DriveTable.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include "card/CMyThread.h"
 #include "card/LangString.h"
 #include "controls/TextProgressCtrl.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
-#include "platform/gui/AfxDialog.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
+#include "platform/gui/dialogs/AfxDialog.h"
 
 constexpr UINT WM_TOOLBOX_JOB_DONE = 0x2340;   // wParam the worker, lParam 0
 constexpr UINT WM_TOOLBOX_PROGRESS = 0x2341;   // wParam the percentage

@@ -5,8 +5,8 @@
 #include "app/FormatDlg.h"
 #include "app/FormatFirmware.h"
 #include "card/FormatImage.h"
-#include "platform/gui/Choosers.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/Choosers.h"
+#include "platform/gui/dialogs/MessageBox.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "media/avi/SideDataRecords.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxDialog.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/dialogs/AfxDialog.h"
 
 // One sample as drawn: the axis values in g and the frame index it belongs to.
 struct GSensorValue {

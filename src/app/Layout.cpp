@@ -1,7 +1,7 @@
 #include "app/Layout.h"
 
 #include "app/ViewSizeTable.h"
-#include "platform/gui/Progress.h"
+#include "platform/gui/controls/Progress.h"
 
 namespace {
 

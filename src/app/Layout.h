@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/SkinGeometry.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 // Control ids the layout engine places.
 namespace layout_id {

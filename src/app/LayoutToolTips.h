@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 struct LayoutToolTip {
     int controlId;

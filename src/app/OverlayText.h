@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 class COverlayText {
 public:

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/ClipRecord.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 class RecordListHost {
 public:

@@ -7,8 +7,8 @@
 #include "card/LangString.h"
 #include "platform/base/Trace.h"
 #include "platform/base/UserFolders.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/Profile.h"
+#include "platform/gui/dialogs/MessageBox.h"
+#include "platform/config/Profile.h"
 
 XH_TRACE_ROUTINE(SettingsTrace, "settings")
 

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 class CSettingsFile {
 public:

@@ -4,7 +4,7 @@
 // engine a pointer to it; the GPS panel changes a few fields while the main
 // window is built.
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 struct SkinPoint {
     int x;

@@ -6,9 +6,9 @@
 #include "card/CDiskSystem.h"
 #include "card/LangString.h"
 #include "platform/base/Trace.h"
-#include "platform/gui/Choosers.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/Choosers.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/storage/DriveTable.h"
 
 XH_TRACE_ROUTINE(TraceSource, "source")

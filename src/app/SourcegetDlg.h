@@ -12,9 +12,9 @@
 #include "app/SettingsFile.h"
 #include "app/SourceCardAccess.h"
 #include "app/SourceRecords.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
-#include "platform/gui/AfxDialog.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
+#include "platform/gui/dialogs/AfxDialog.h"
 
 class CSourcegetDlg : public CDialog {
 public:

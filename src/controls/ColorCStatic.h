@@ -4,8 +4,8 @@
 // and back on a double-click and offers the playback commands on a right-click.
 
 #include "controls/MainDlgLink.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 // Commands of the view's menu; the main window handles them.
 enum : UINT {

@@ -2,8 +2,8 @@
 // The owner-drawn header of CColorListCtrl: taller than the system's, its
 // items painted with a vertical gradient or a solid colour.
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 class CColorHeaderCtrl : public CHeaderCtrl {
 public:

@@ -3,8 +3,8 @@
 // its owner-drawn header.
 
 #include "controls/ColorHeaderCtrl.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 class CColorListCtrl : public CListCtrl {
 public:

@@ -3,7 +3,7 @@
 // strips of one colour each, from the first colour at the top (left) edge
 // towards the second colour at the bottom (right) edge.
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 // One solid rectangle (PatBlt with a solid brush).
 void FillStrip(CDC* dc, int x, int y, int width, int height, COLORREF color);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controls/GridTypes.h"
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 class CGridCtrl;
 class CGridDefaultCell;

@@ -14,7 +14,7 @@
 #include "controls/GridDropTarget.h"
 #include "controls/GridTypes.h"
 #include "controls/TitleTip.h"
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 inline constexpr const char* GRIDCTRL_CLASSNAME = "MFCGridCtrl";
 

@@ -5,7 +5,7 @@
 
 #include "controls/GridCtrl.h"
 #include "controls/InPlaceEdit.h"
-#include "platform/gui/Clipboard.h"
+#include "platform/gui/shell/Clipboard.h"
 
 namespace {
 

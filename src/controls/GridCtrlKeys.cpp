@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "controls/GridCtrl.h"
-#include "platform/gui/DialogKeys.h"
+#include "platform/gui/core/DialogKeys.h"
 
 namespace {
 bool KeyHeld(int vk) { return GetKeyState(vk) < 0; }

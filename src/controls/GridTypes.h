@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 constexpr UINT GVIS_FOCUSED = 0x01;
 constexpr UINT GVIS_SELECTED = 0x02;

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 class CInPlaceEdit : public CEdit {
 public:

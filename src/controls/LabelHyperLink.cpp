@@ -1,6 +1,6 @@
 #include "controls/LabelHyperLink.h"
 
-#include "platform/gui/Shell.h"
+#include "platform/gui/shell/Shell.h"
 
 CLabelHyperLink::CLabelHyperLink() : m_crBack(GetSysColor(COLOR_BTNFACE)) { m_brBack.CreateSolidBrush(m_crBack); }
 

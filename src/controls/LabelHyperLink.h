@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 class CLabelHyperLink : public CStatic {
 public:

@@ -3,7 +3,7 @@
 // state for the video view's menu, and the redraw of the video. The
 // application implements this and registers its main window.
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 class CMainDlgLink {
 public:

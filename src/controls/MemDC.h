@@ -3,7 +3,7 @@
 // the target's clip box, copied to the target when the object ends. A
 // printing target is drawn into directly.
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 class CMemDC : public CDC {
 public:

@@ -4,7 +4,7 @@
 #include <climits>
 
 #include "controls/MemDC.h"
-#include "platform/gui/ControlSupport.h"
+#include "platform/gui/controls/ControlSupport.h"
 
 BEGIN_MESSAGE_MAP(CTextProgressCtrl, CProgressCtrl)
     ON_WM_PAINT()

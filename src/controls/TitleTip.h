@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 
 inline constexpr const char* TITLETIP_CLASSNAME = "ZTitleTip";
 

@@ -2,8 +2,8 @@
 // A static with a transparent background: text labels over the skin, and
 // a bitmap whose red pixels let the background show through.
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 class CTransStatic : public CStatic {
 public:

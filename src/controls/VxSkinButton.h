@@ -3,8 +3,8 @@
 // frames (normal, under the mouse, pressed or checked, disabled, and an
 // optional mask), sized to one frame; push button, check box or radio button.
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxControls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/AfxControls.h"
 
 // Clears a button's checked state (posted to the other buttons of a radio group).
 constexpr UINT WM_SKINBUTTON_UNCHECK = 0x500;

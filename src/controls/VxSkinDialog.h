@@ -3,8 +3,8 @@
 // rounded corners, dragging by the background, and a double-click on it
 // that toggles the main window between its large and small view.
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/AfxDialog.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/dialogs/AfxDialog.h"
 
 class CVxSkinDialog : public CDialog {
 public:

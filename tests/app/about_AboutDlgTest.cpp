@@ -7,8 +7,8 @@
 #include "app/ToolBoxLanguages.h"
 #include "card/LangString.h"
 #include "fit_LabelFit.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/DialogResources.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace {

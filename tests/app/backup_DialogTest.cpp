@@ -14,9 +14,9 @@
 #include "card/LangString.h"
 #include "fit_LabelFit.h"
 #include "media/jobs/Utf16Name.h"
-#include "platform/gui/Button.h"
-#include "platform/gui/DialogResources.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace {

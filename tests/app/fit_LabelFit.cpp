@@ -4,7 +4,7 @@
 #include <cctype>
 #include <sstream>
 
-#include "platform/gui/ComboBox.h"
+#include "platform/gui/controls/ComboBox.h"
 
 namespace fittest {
 

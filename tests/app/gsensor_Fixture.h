@@ -11,8 +11,8 @@
 
 #include "app/GSensorDlg.h"
 #include "media/engine/EngineMessages.h"
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/dialogs/DialogResources.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace gsensortest {

@@ -7,7 +7,7 @@
 
 #include "../controls/ctl_Bmp.h"
 #include "gsensor_Fixture.h"
-#include "platform/gui/AfxGdi.h"
+#include "platform/gui/core/AfxGdi.h"
 
 using namespace gsensortest;
 

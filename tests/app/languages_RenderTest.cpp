@@ -10,7 +10,7 @@
 
 #include "app/ToolBoxLanguages.h"
 #include "card/LangString.h"
-#include "platform/gui/Afx.h"
+#include "platform/gui/core/Afx.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The button tips, in the interface language.
 
-#include "platform/gui/ToolTip.h"
+#include "platform/gui/controls/ToolTip.h"
 #include "layout_Fixture.h"
 
 using namespace layouttest;

@@ -9,7 +9,7 @@
 
 #include "app/GroupGrid.h"
 #include "app/RecordingList.h"
-#include "platform/gui/Controls.h"
+#include "platform/gui/controls/Controls.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace reclisttest {

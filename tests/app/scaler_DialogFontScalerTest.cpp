@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/DialogFontScaler.h"
-#include "platform/gui/Afx.h"
-#include "platform/gui/Dialog.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/dialogs/Dialog.h"
 #include "platform/gui/headless/Headless.h"
 #include "support/TestSupport.h"
 
@@ -37,8 +37,8 @@ protected:
         testsupport::WriteFile(dlg, std::vector<uint8_t>(text.begin(), text.end()));
         const fs::path gui = testsupport::SourceRoot() / "src/platform/gui";
         const auto result = testsupport::Run({"python3", (testsupport::SourceRoot() / "tools/rc-compile/rc-compile").string(),
-                                              "--constants", (gui / "Styles.h").string(), "--constants",
-                                              (gui / "ControlStyles.h").string(), "--binary", bin.string(), dlg.string()});
+                                              "--constants", (gui / "core/Styles.h").string(), "--constants",
+                                              (gui / "controls/ControlStyles.h").string(), "--binary", bin.string(), dlg.string()});
         ASSERT_EQ(result.exitCode, 0) << result.output;
         Templates().push_back(testsupport::ReadFile(bin));
         RegisterResource(RT_DIALOG, id, Templates().back().data(), Templates().back().size());

@@ -12,8 +12,8 @@
 
 #include "app/SettingsFile.h"
 #include "card/LangString.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/Profile.h"
+#include "platform/gui/dialogs/MessageBox.h"
+#include "platform/config/Profile.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
 

@@ -2,9 +2,9 @@
 
 #include "card/LangString.h"
 #include "platform/base/Time.h"
-#include "platform/gui/Choosers.h"
-#include "platform/gui/ComboBox.h"
-#include "platform/gui/DialogResources.h"
+#include "platform/gui/dialogs/Choosers.h"
+#include "platform/gui/controls/ComboBox.h"
+#include "platform/gui/dialogs/DialogResources.h"
 #include "platform/storage/DriveTable.h"
 
 namespace toolboxtest {

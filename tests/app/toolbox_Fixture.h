@@ -13,7 +13,7 @@
 
 #include "app/FormatDlg.h"
 #include "platform/base/Event.h"
-#include "platform/gui/MessageBox.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/gui/headless/Headless.h"
 #include "platform/storage/DriveEntry.h"
 #include "support/TestSupport.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace ctltest {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gui/Afx.h"
-#include "platform/gui/Controls.h"
+#include "platform/gui/core/Afx.h"
+#include "platform/gui/controls/Controls.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace ctltest {

@@ -3,7 +3,7 @@
 #include "controls/GridCtrl.h"
 #include "ctl_Fixture.h"
 #include "platform/base/VirtualClock.h"
-#include "platform/gui/Clipboard.h"
+#include "platform/gui/shell/Clipboard.h"
 
 using namespace ctltest;
 namespace hl = platform::headless;

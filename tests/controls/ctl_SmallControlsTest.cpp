@@ -8,7 +8,7 @@
 #include "controls/LabelHyperLink.h"
 #include "controls/TransStatic.h"
 #include "ctl_Fixture.h"
-#include "platform/gui/Shell.h"
+#include "platform/gui/shell/Shell.h"
 #include "support/TestSupport.h"
 
 using namespace ctltest;

@@ -3,7 +3,7 @@
 #include "controls/ColorCStatic.h"
 #include "ctl_FakeMainDlg.h"
 #include "ctl_Fixture.h"
-#include "platform/gui/Menu.h"
+#include "platform/gui/controls/Menu.h"
 
 using namespace ctltest;
 namespace hl = platform::headless;

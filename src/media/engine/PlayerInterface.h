@@ -20,7 +20,7 @@
 #include "media/engine/GroupJobEntry.h"
 #include "media/playback/XHFileInfo.h"
 #include "platform/base/Clock.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 class XHCtrl;
 class MediaPlayCtrl;

@@ -9,7 +9,7 @@
 #include "media/engine/EngineMessages.h"
 #include "platform/base/Trace.h"
 #include "platform/draw/GuiPresentWindow.h"
-#include "platform/gui/MessageQueue.h"
+#include "platform/gui/core/MessageQueue.h"
 
 XH_TRACE_ROUTINE(TraceCtrl, "xhctrl")
 

@@ -24,7 +24,7 @@
 #include "media/video/CVideoOwner.h"
 #include "platform/base/CriticalSection.h"
 #include "platform/draw/PresentWindow.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 class XHCtrl : public CVideoOwner, public CardJobOwner, public MediaPlayCtrlOwner {
 public:

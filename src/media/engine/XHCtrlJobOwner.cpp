@@ -2,8 +2,8 @@
 
 #include "card/LangString.h"
 #include "media/engine/XHCtrl.h"
-#include "platform/gui/MessageBox.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/dialogs/MessageBox.h"
+#include "platform/gui/core/Window.h"
 
 void XHCtrl::PostJobMessage(uint32_t message, long value) { PostNotify(message, value); }
 

@@ -4,8 +4,8 @@
 #include "media/engine/XHCtrl.h"
 #include "media/video/Snapshot.h"
 #include "platform/draw/SurfaceDC.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Text.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Text.h"
 
 namespace {
 

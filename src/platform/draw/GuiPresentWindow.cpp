@@ -1,8 +1,8 @@
 #include "platform/draw/GuiPresentWindow.h"
 
-#include "platform/gui/Image.h"
-#include "platform/gui/Styles.h"
-#include "platform/gui/SystemInfo.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/core/Styles.h"
+#include "platform/gui/core/SystemInfo.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/draw/PresentWindow.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

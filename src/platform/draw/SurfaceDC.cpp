@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gui/Bitmap.h"
-#include "platform/gui/Gdi.h"
-#include "platform/gui/Image.h"
+#include "platform/gui/core/Bitmap.h"
+#include "platform/gui/core/Gdi.h"
+#include "platform/gui/core/Image.h"
 
 namespace platform {
 

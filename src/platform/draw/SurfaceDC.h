@@ -5,7 +5,7 @@
 // released.
 
 #include "platform/draw/Surface.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform {
 

@@ -11,8 +11,8 @@
 #include "media/engine/XHCtrl.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/draw/PresentWindow.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Window.h"
 #include "platform/gui/headless/Headless.h"
 #include "platform/sound/SoundDevice.h"
 

@@ -13,7 +13,7 @@
 #include "media/playback/PlayCtrlThreads.h"
 #include "platform/base/VirtualClock.h"
 #include "platform/draw/PresentWindow.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Window.h"
 #include "platform/gui/headless/Headless.h"
 
 namespace playertest {

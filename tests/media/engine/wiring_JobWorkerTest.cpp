@@ -11,7 +11,7 @@
 #include "media/engine/EngineMessages.h"
 #include "media/engine/XHCtrl.h"
 #include "media/jobs/jobs_JobCard.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Window.h"
 #include "platform/gui/headless/Headless.h"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/draw/SurfaceDC.h"
-#include "platform/gui/Gdi.h"
+#include "platform/gui/core/Gdi.h"
 #include "surface_Pixels.h"
 
 using namespace platform;

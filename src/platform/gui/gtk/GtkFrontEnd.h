@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 typedef struct _GtkWidget GtkWidget;
 

@@ -2,7 +2,7 @@
 
 #include <gdk/gdk.h>
 
-#include "platform/gui/Messages.h"
+#include "platform/gui/core/Messages.h"
 
 namespace platform::gtk {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform::gtk {
 

@@ -2,11 +2,11 @@
 
 #include <glib.h>
 
-#include "platform/gui/Image.h"
-#include "platform/gui/Input.h"
-#include "platform/gui/MessageQueue.h"
-#include "platform/gui/Messages.h"
-#include "platform/gui/Window.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/core/Input.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
+#include "platform/gui/core/Window.h"
 
 namespace platform::headless {
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/gui/FrontEnd.h"
-#include "platform/gui/WinTypes.h"
+#include "platform/gui/core/FrontEnd.h"
+#include "platform/gui/core/WinTypes.h"
 
 namespace platform::headless {
 
