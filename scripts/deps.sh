@@ -19,6 +19,8 @@ packages=(
   ffmpeg sox libsox-fmt-all dosfstools mtools gdal-bin
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs
   xvfb xdotool x11-apps imagemagick
+  # a private bus and the stand-in of the desktop's disk service
+  dbus-daemon python3-gi
 )
 
 missing=()

@@ -1,10 +1,8 @@
 #include "platform/storage/CardMounts.h"
 
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,10 +12,11 @@
 #include <sstream>
 
 #include "platform/base/Trace.h"
+#include "platform/storage/GrantedDevices.h"
+#include "platform/storage/OffThreadCall.h"
+#include "platform/storage/UdisksClient.h"
 
 XH_TRACE_ROUTINE(MountTrace, "CardMounts")
-
-extern char** environ;
 
 namespace platform {
 namespace {
@@ -99,23 +98,15 @@ bool IsRemovableDisk(const std::string& cardPath) {
     return word("removable") == "1" || word("device/type") == "SD";
 }
 
-// Runs a program without a shell; true when it exited with 0.
-bool RunProgram(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
+// Through the desktop's disk service, which keeps its own record of what
+// it mounted; without it (or for a volume it does not know) only root
+// unmounts, by itself.
 bool Unmount(const MountRecord& m) {
-    if (geteuid() == 0) return umount2(m.mountPoint.c_str(), 0) == 0;
-    return RunProgram({"udisksctl", "unmount", "--no-user-interaction", "-b", m.source});
+    const UdisksReply reply = CallOffWindowThread([&] { return UdisksUnmount(m.source, m.device); });
+    if (reply.outcome == UdisksOutcome::Done) return true;
+    MountTrace("udisks2 did not unmount %s: %s\n", m.source.c_str(), reply.message.c_str());
+    const bool serviceCannot = reply.outcome == UdisksOutcome::NoService || reply.outcome == UdisksOutcome::UnknownDevice;
+    return serviceCannot && geteuid() == 0 && umount2(m.mountPoint.c_str(), 0) == 0;
 }
 
 std::vector<MountRecord> LiveMounts() { return ParseMountInfo(ReadText("/proc/self/mountinfo")); }
@@ -230,7 +221,17 @@ CardWriteRefusal DismountCard(const DriveEntry& drive) {
 bool EjectCard(const DriveEntry& drive) {
     uint64_t dev = 0;
     if (drive.image || !StatBlockDevice(drive.cardPath, dev)) return true;
-    return RunProgram({"udisksctl", "power-off", "--no-user-interaction", "-b", drive.cardPath});
+    const CardWriteRefusal refusal = CheckCardMayBeRewritten(drive);
+    if (refusal != CardWriteRefusal::None) {
+        MountTrace("no power-off of %s: %s\n", drive.cardPath.c_str(), CardWriteRefusalText(refusal));
+        return false;
+    }
+    ForgetGrantedDevice(drive.cardPath);
+    ForgetGrantedDevice(drive.volumePath);
+    const UdisksReply reply = CallOffWindowThread([&] { return UdisksPowerOff(drive.cardPath, dev); });
+    if (reply.outcome != UdisksOutcome::Done)
+        MountTrace("udisks2 did not power off %s: %s\n", drive.cardPath.c_str(), reply.message.c_str());
+    return reply.outcome == UdisksOutcome::Done;
 }
 
 }  // namespace platform

@@ -48,9 +48,11 @@ CardWriteRefusal JudgeMounts(const DiskDevices& disk, const std::vector<MountRec
 // The checks on the live system: nothing for an image file.
 CardWriteRefusal CheckCardMayBeRewritten(const DriveEntry& drive);
 // The checks above, then unmounts every mounted file system of the card
-// (umount2 as root, udisksctl otherwise). None when nothing stays mounted.
+// through udisks2 (by root itself when the service is missing). None when
+// nothing stays mounted.
 CardWriteRefusal DismountCard(const DriveEntry& drive);
-// Powers the card down for removal; true for image files.
+// Powers the card down for removal through udisks2, after the same checks
+// (a refused disk is never powered off); true for image files.
 bool EjectCard(const DriveEntry& drive);
 
 }  // namespace platform

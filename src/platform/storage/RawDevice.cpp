@@ -10,6 +10,7 @@
 
 #include "platform/base/Trace.h"
 #include "platform/storage/DriveTable.h"
+#include "platform/storage/GrantedDevices.h"
 #include "platform/storage/StorageFaults.h"
 
 XH_TRACE_ROUTINE(StorageTrace, "storage")
@@ -29,6 +30,21 @@ StorageError ErrorOfErrno(int err) {
         case EROFS: return StorageError::AccessDenied;
         default: return StorageError::IoError;
     }
+}
+
+// A card device the user may not open is asked for through the desktop's
+// disk service, which may prompt the user; image files never are.
+int OpenCard(const std::string& path, bool readWrite) {
+    int fd = ::open(path.c_str(), (readWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    const int err = errno;
+    if (fd >= 0 || (err != EACCES && err != EPERM) || !IsBlockDevicePath(path)) {
+        errno = err;
+        return fd;
+    }
+    std::string refusal;  // traced, and kept for LastDeviceRefusal()
+    fd = OpenGrantedDevice(path, readWrite, refusal);
+    if (fd < 0) errno = err;
+    return fd;
 }
 
 uint64_t DiskSequence(int fd) {
@@ -54,7 +70,7 @@ bool RawDevice::Fail(StorageError error, int err) {
 bool RawDevice::Open(const std::string& path, bool allowWrite) {
     Close();
     if (StorageError planned = storage_faults::BeforeOpen(); planned != StorageError::None) return Fail(planned);
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = OpenCard(path, false);
     if (fd < 0) {
         int err = errno;
         StorageTrace("RawDevice::Open - %s: %s\n", path.c_str(), StorageErrorText(ErrorOfErrno(err)));
@@ -118,7 +134,7 @@ bool RawDevice::QuerySize(uint64_t& size) const {
 bool RawDevice::EnableWrite() {
     if (m_fd < 0 || !m_allowWrite) return Fail(StorageError::NotOpen);
     if (m_writable) return true;
-    int fd = ::open(m_path.c_str(), O_RDWR | O_CLOEXEC);
+    int fd = OpenCard(m_path, true);
     if (fd < 0) {
         int err = errno;
         StorageTrace("RawDevice::EnableWrite - %s: %s\n", m_path.c_str(), StorageErrorText(ErrorOfErrno(err)));

@@ -5,7 +5,10 @@
 // only when the device was opened with writes allowed). Transfers are
 // positioned (pread/pwrite), so one object never has a seek and a read
 // interleaved by two threads; short counts and EINTR are looped over.
-// A write never grows an image past its end.
+// A write never grows an image past its end. A block device the user may
+// not open is asked for through the desktop's disk service (GrantedDevices.h);
+// when that fails too, the open fails with AccessDenied and
+// LastDeviceRefusal() says why.
 
 #include <cstddef>
 #include <cstdint>
