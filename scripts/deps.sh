@@ -10,6 +10,8 @@ packages=(
   libavcodec-dev libavutil-dev libswscale-dev
   libgtk-3-dev libpango1.0-dev libcairo2-dev libwebkit2gtk-4.1-dev
   libsdl2-dev libssl-dev
+  # renders the skin's SVG pictures into its bitmaps
+  librsvg2-bin
   clang libclang-rt-14-dev
   tzdata
   # fonts the program draws its texts with: Latin (Liberation), Cyrillic and

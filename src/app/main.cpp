@@ -1,25 +1,38 @@
-// The player's entry point. Until the main window exists, it opens the card
-// the player would open (the one named on the command line, else the first
-// card drive, the demo card when the user has listed none), says what is on
-// it, and says that the player window is not built yet.
+// The player's entry point: the main window on the desktop, opening the
+// card named on the command line, else the first card drive (the demo card
+// beside the program when the user has listed none). With --list it only
+// says what is on that card.
 #include <cstdio>
+#include <cstring>
 
 #include "app/CardListing.h"
+#include "app/SettingsFile.h"
 #include "app/StartDrive.h"
+#include "app/XHPLAYApp.h"
+#include "platform/gui/gtk/GtkFrontEnd.h"
 #include "platform/storage/DriveTableFile.h"
 
 int main(int argc, char** argv) {
-    if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::fprintf(stderr, "usage: xhplay [CARD_DEVICE_OR_IMAGE]\n");
+    int first = 1;
+    const bool listOnly = argc > 1 && std::strcmp(argv[1], "--list") == 0;
+    if (listOnly) ++first;
+    if (argc - first > 1 || (argc - first == 1 && argv[first][0] == '-')) {
+        std::fprintf(stderr, "usage: xhplay [--list] [CARD_DEVICE_OR_IMAGE]\n");
         return 2;
     }
-    int result = 1;
     platform::DriveEntry drive;
-    if (ChooseStartDrive(argv[0], argc == 2 ? argv[1] : nullptr, drive))
-        result = ListCardRecordings(drive);
-    else
+    const bool found = ChooseStartDrive(argv[0], argc - first == 1 ? argv[first] : nullptr, drive);
+    if (listOnly) {
+        if (found) return ListCardRecordings(drive);
         std::fprintf(stderr, "No card drive was found: name a card device or card image file, or list one in %s\n",
                      platform::DriveTableFilePath().c_str());
-    std::printf("The player window is not built yet.\n");
-    return result;
+        return 1;
+    }
+    platform::gtk::GtkSession session;
+    if (!session.Ok()) {
+        std::fprintf(stderr, "xhplay needs a desktop (no display could be opened); --list works without one\n");
+        return 1;
+    }
+    CSettingsFile settings;
+    return RunMainWindow(settings);
 }

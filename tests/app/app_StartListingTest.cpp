@@ -1,4 +1,4 @@
-// The program started on a card: what it lists, why a card does not open,
+// The program started with --list on a card: what it lists, why a card does not open,
 // which card it opens without an argument, and that it never writes.
 #include <filesystem>
 #include <fstream>
@@ -17,18 +17,13 @@ using testsupport::TempDir;
 
 namespace {
 
-const char kNotBuilt[] = "The player window is not built yet.\n";
 
 fs::path Xhplay() { return testsupport::BinaryRoot() / "src/app/xhplay"; }
 
 CommandResult RunXhplay(const std::vector<std::string>& args = {}) {
-    std::vector<std::string> argv{Xhplay().string()};
+    std::vector<std::string> argv{Xhplay().string(), "--list"};
     argv.insert(argv.end(), args.begin(), args.end());
     return testsupport::Run(argv);
-}
-
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // recorder-sim card OUT ARGS (512 MiB unless ARGS give a size).
@@ -103,7 +98,7 @@ TEST(AppListing, ListsEveryRecordingWithItsStartSizeAndStateAndNeverWrites) {
                                  // The directory record at table position 3 is not listed.
                                  Line(3, "PICT0005", "-", "-", "-", "damaged") +
                                  Line(4, "PICT0006", "-", "-", "-", "damaged") +
-                                 Line(5, "PICT0007", "-", "-", "-", "slot past the end of the card") + kNotBuilt;
+                                 Line(5, "PICT0007", "-", "-", "-", "slot past the end of the card");
     EXPECT_EQ(r.output, expected);
     EXPECT_EQ(fs::last_write_time(image), written);
     EXPECT_EQ(fs::file_size(image), bytes);
@@ -132,7 +127,6 @@ TEST(AppListing, SaysInPlainWordsWhyACardDoesNotOpen) {
         CommandResult r = RunXhplay({c.image});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_NE(r.output.find("The card could not be opened: " + c.reason), std::string::npos) << r.output;
-        EXPECT_TRUE(EndsWith(r.output, kNotBuilt)) << r.output;
     }
 }
 
@@ -182,14 +176,22 @@ TEST(AppListing, WithoutArgumentOrTableOpensTheDemoCardBesideTheProgram) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     const fs::path demo = Xhplay().parent_path() / "demo-card.img";
     EXPECT_NE(r.output.find("Opening card drive E: (" + demo.string() + ")\n"
-                            "A recorder card of 2.2 GiB with 6 recordings in its table.\n"),
+                            "A recorder card of 2.2 GiB with 12 recordings in its table.\n"),
               std::string::npos)
         << r.output;
-    EXPECT_TRUE(EndsWith(r.output, kNotBuilt)) << r.output;
+    // A card in use: one recording cut short, two locked, slots never recorded.
+    auto count = [&r](const std::string& state) {
+        int n = 0;
+        for (size_t at = r.output.find(state); at != std::string::npos; at = r.output.find(state, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("  damaged\n"), 1) << r.output;
+    EXPECT_EQ(count("  locked\n"), 2) << r.output;
+    EXPECT_EQ(count("  no recording in this slot\n"), 3) << r.output;
 }
 
 TEST(AppListing, RefusesMoreThanOneCard) {
     CommandResult r = RunXhplay({"a.img", "b.img"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("usage: xhplay [CARD_DEVICE_OR_IMAGE]"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("usage: xhplay [--list] [CARD_DEVICE_OR_IMAGE]"), std::string::npos) << r.output;
 }

@@ -14,26 +14,6 @@ using testsupport::TempDir;
 
 namespace {
 
-class NoTarget : public PlayListTarget {
-public:
-    void SetFileList(const std::vector<ListFileInfo>&) override {}
-    void ClearFileList() override {}
-    void OpenSingleFile(const std::string&) override {}
-};
-
-class PlayListHost : public FakeHost {
-public:
-    explicit PlayListHost(MediaPlayList& list) : m_list(list) {}
-    const XHFileInfo* PlayerFirstFile() override {
-        int count = 0;
-        return m_list.GetFirstFile(&count);
-    }
-    const XHFileInfo* PlayerNextFile(const XHFileInfo* prev) override { return m_list.GetNextFile(prev); }
-
-private:
-    MediaPlayList& m_list;
-};
-
 // Two-second recordings at 2 frames per second.
 testsupport::SimRecording Slot(const TempDir& dir, const std::string& name, const std::string& start) {
     return testsupport::MakeSimRecording(dir, name,

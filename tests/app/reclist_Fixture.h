@@ -9,6 +9,7 @@
 
 #include "app/GroupGrid.h"
 #include "app/RecordingList.h"
+#include "media/playback/MediaPlayList.h"
 #include "platform/gui/controls/Controls.h"
 #include "platform/gui/headless/Headless.h"
 
@@ -60,6 +61,28 @@ public:
     const SkinGeometry& Skin() const override { return DefaultSkinGeometry(); }
     void ReportOutOfMemory() override { ++memoryReports; }
     void SetListFocusRow(int row) override { listFocusRow = row; }
+};
+
+// A play list that opens nothing for playing, and a host that lends its
+// recordings as the player lends a card's.
+class NoTarget : public PlayListTarget {
+public:
+    void SetFileList(const std::vector<ListFileInfo>&) override {}
+    void ClearFileList() override {}
+    void OpenSingleFile(const std::string&) override {}
+};
+
+class PlayListHost : public FakeHost {
+public:
+    explicit PlayListHost(MediaPlayList& list) : m_list(list) {}
+    const XHFileInfo* PlayerFirstFile() override {
+        int count = 0;
+        return m_list.GetFirstFile(&count);
+    }
+    const XHFileInfo* PlayerNextFile(const XHFileInfo* prev) override { return m_list.GetNextFile(prev); }
+
+private:
+    MediaPlayList& m_list;
 };
 
 class RecordListTest : public ::testing::Test {

@@ -22,14 +22,14 @@ namespace {
 constexpr int kLeft = 10, kTop = 10;
 
 // Pixels of the control's rectangle on the screen that are text: dark on the button face.
-int TextPixelsOnScreen(const std::vector<uint8_t>& rgb, HWND control) {
+int TextPixelsOnScreen(const testsupport::XServer& server, const std::vector<uint8_t>& rgb, HWND control) {
     RECT r;
     ::platform::GetWindowRect(control, &r);
     int dark = 0;
-    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, testsupport::XServer::kHeight); ++y)
-        for (int x = std::max<int>(r.left + 3, 0); x < std::min<int>(r.right - 3, testsupport::XServer::kWidth); ++x) {
-            const size_t at = (static_cast<size_t>(y) * testsupport::XServer::kWidth + static_cast<size_t>(x)) * 3;
-            dark += rgb[at] + rgb[at + 1] + rgb[at + 2] < 3 * 96;
+    for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, server.height()); ++y)
+        for (int x = std::max<int>(r.left + 3, 0); x < std::min<int>(r.right - 3, server.width()); ++x) {
+            const uint32_t pixel = testsupport::ScreenPixel(server, rgb, x, y);
+            dark += (pixel & 0xFF) + (pixel >> 8 & 0xFF) + (pixel >> 16 & 0xFF) < 3 * 96;
         }
     return dark;
 }
@@ -82,12 +82,10 @@ TEST_F(ToolBoxOnScreen, EveryLanguageShowsItsTextsAndFits) {
                                      << fittest::Describe(misfits);
         std::vector<uint8_t> rgb;
         const std::string png = "toolbox-" + std::to_string(language) + ".png";
-        ASSERT_TRUE(testsupport::Screenshot(server.display(), dir, &rgb, keep ? png : std::string()));
-        if (keep) std::filesystem::copy_file(dir / png, std::filesystem::path(keep) / png,
-                                             std::filesystem::copy_options::overwrite_existing);
+        ASSERT_TRUE(testsupport::Screenshot(server, dir, &rgb, keep ? (std::filesystem::path(keep) / png).string() : ""));
         for (int id : {CFormatDlg::IDC_TB_FORMAT, CFormatDlg::IDC_TB_RESTORE, CFormatDlg::IDC_TB_FW_UPLOAD,
                        CFormatDlg::IDC_TB_LANGUAGE_APPLY, CFormatDlg::IDC_TB_ABOUT})
-            EXPECT_GT(TextPixelsOnScreen(rgb, ::GetDlgItem(dlg.m_hWnd, id)), 10) << language << " control " << id;
+            EXPECT_GT(TextPixelsOnScreen(server, rgb, ::GetDlgItem(dlg.m_hWnd, id)), 10) << language << " control " << id;
         dlg.DestroyWindow();
         session.Pump(100);
     }

@@ -1,36 +1,40 @@
 #pragma once
-// A private X server (Xvfb) for the tests of the GTK front end, and
-// screenshots of its screen.
-
-#include <sys/types.h>
+// A private X server (Xvfb) for tests of the GTK front end, and the root
+// window's pixels through xwd and ImageMagick.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include <sys/types.h>
+
 #include "support/TestSupport.h"
 
 namespace testsupport {
 
-// Starts Xvfb with one 1024 x 768 screen; the display number comes back
-// through -displayfd. display() is empty when it did not start.
 class XServer {
 public:
-    static constexpr int kWidth = 1024, kHeight = 768;
-    XServer();
+    // The display number comes back through -displayfd.
+    XServer(int width = 1024, int height = 768);
     ~XServer();
     XServer(const XServer&) = delete;
     XServer& operator=(const XServer&) = delete;
+    // Empty when Xvfb did not start.
     const std::string& display() const { return m_display; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
 
 private:
     pid_t m_pid = 0;
     std::string m_display;
+    int m_width, m_height;
 };
 
-// The whole screen as raw RGB (3 bytes a pixel), through xwd and
-// ImageMagick; a copy is kept as PNG in the folder when png is given.
-bool Screenshot(const std::string& display, const TempDir& dir, std::vector<uint8_t>* rgb,
-                const std::string& png = {});
+// The root window as RGB bytes, row by row; false when a tool failed.
+// `keepPng` (may be empty) also saves it as PNG there.
+bool Screenshot(const XServer& server, const TempDir& dir, std::vector<uint8_t>* rgb,
+                const std::string& keepPng = {});
+// The pixel at (x, y) of a screenshot as 0x00BBGGRR.
+uint32_t ScreenPixel(const XServer& server, const std::vector<uint8_t>& rgb, int x, int y);
 
 }  // namespace testsupport

@@ -90,11 +90,20 @@ class Image:
         self.file.truncate(size)
         self.size = size
 
+    # Every area is written once onto the zeros of the new file, so runs of
+    # zero bytes (most of a slot) are left as holes.
+    PIECE = 1 << 20
+
     def write(self, offset, data):
         if offset < 0 or offset + len(data) > self.size:
             return False
-        self.file.seek(offset)
-        self.file.write(data)
+        view = memoryview(data)
+        zero = bytes(self.PIECE)
+        for at in range(0, len(data), self.PIECE):
+            piece = view[at:at + self.PIECE]
+            if piece != zero[:len(piece)]:
+                self.file.seek(offset + at)
+                self.file.write(piece)
         return True
 
     def close(self):

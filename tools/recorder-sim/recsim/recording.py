@@ -3,11 +3,14 @@ PC AVI file with the appended side-data chunks, from media that ffmpeg made.
 
     recorder-sim recording OUT [--form slot|pc] [--views 1|2] [--size WxH]
         [--fps N] [--seconds S] [--rate 8080|16160] [--variant V] [--manifest FILE]
+        [--drive LAT,LON,HEADING [--drive-offset S] [--jolt S]]
 
 A slot file is the whole 128 MiB slot (sparse), header sector first, ready
 for `card --slot-file`. The manifest (JSON) records what was written: the
 chunks in file order with their offsets, sizes and timestamps, the header
-fields and the side-data records.
+fields and the side-data records. Without --drive the side data are test
+values (every GPS status in turn); with it they are those of a car driving
+through town, which continue from recording to recording of one drive.
 """
 
 import argparse
@@ -167,8 +170,7 @@ def build_slot(p, out):
             u32(idx_data, 4, 0xFFFFFFF0)
         image += idx_data
 
-    gps = sidedata.gps_records(p['seconds'], p['fps'], p['start'])
-    samples = sidedata.gsensor_samples(p['seconds'] * 10)
+    gps, samples = side_data(p)
     iq = sidedata.iq_records(p['seconds'] * 2)
     blocks = [(GPS_BLOCK, slot_block('XHGI', b''.join(sidedata.pack_gps(r) for r in gps))),
               (GSENSOR_BLOCK, slot_block('XHGS', b''.join(sidedata.pack_gsensor(s) for s in samples))),
@@ -295,8 +297,7 @@ def build_pc(p, out):
     head = avi_headers(p, riff_frames, len(frames), riff_audio, first_movie, riff_size, in_first)
 
     appended = []
-    gps = sidedata.gps_records(p['seconds'], p['fps'], p['start'])
-    samples = sidedata.gsensor_samples(p['seconds'] * 10)
+    gps, samples = side_data(p)
     iq = sidedata.iq_records(p['seconds'] * 2)
     gsensor = b''.join(sidedata.pack_gsensor(s) for s in samples)
     xhh1 = bytearray(36)
@@ -338,6 +339,22 @@ def _close_avix(body, at, movie):
 
 # -------------------------------------------------------------- the command
 
+def side_data(p):
+    """GPS records and G-sensor samples: test values, or a drive."""
+    if p['drive'] is None:
+        return (sidedata.gps_records(p['seconds'], p['fps'], p['start']),
+                sidedata.gsensor_samples(p['seconds'] * 10))
+    return (sidedata.drive_records(p['seconds'], p['fps'], p['start'], p['drive'], p['drive_offset']),
+            sidedata.drive_samples(p['seconds'] * 10, p['fps'], p['drive_offset'], p['jolt']))
+
+
+def parse_drive(text):
+    parts = [float(x) for x in text.split(',')]
+    if len(parts) != 3:
+        raise argparse.ArgumentTypeError('drive is LAT,LON,HEADING')
+    return tuple(parts)
+
+
 def parse_size(text):
     w, _, h = text.lower().partition('x')
     return int(w), int(h)
@@ -363,6 +380,8 @@ def make(args):
         'seconds': args.seconds, 'rate': rate, 'width': w * args.views, 'height': h,
         'start': parse_time(args.start), 'group': args.group,
         'gains': [int(x) for x in args.gains.split(',')], 'riff_limit': args.riff_limit,
+        'drive': args.drive, 'drive_offset': args.drive_offset,
+        'jolt': None if args.jolt is None else args.jolt * 10,
     }
     p['frames'] = media.video_frames(w, h, args.views, args.fps, args.seconds, args.quality)
     if form == 'slot':
@@ -402,6 +421,11 @@ def add_arguments(p):
     p.add_argument('--quality', type=int, default=8, help='MJPEG -q:v')
     p.add_argument('--riff-limit', type=int, default=0x7D000000,
                    help='movie bytes of a RIFF before an AVIX continuation (--variant avix)')
+    p.add_argument('--drive', type=parse_drive, metavar='LAT,LON,HEADING',
+                   help='side data of a car driving from there (degrees) instead of test values')
+    p.add_argument('--drive-offset', type=int, default=0, metavar='S',
+                   help='seconds into the drive at which the recording starts')
+    p.add_argument('--jolt', type=int, metavar='S', help='with --drive: a knock S seconds in')
     p.add_argument('--manifest', help='JSON record of what was written')
 
 

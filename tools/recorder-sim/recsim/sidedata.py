@@ -1,6 +1,7 @@
 """Side data of a recording: GPS records, G-sensor samples and IQ records,
 packed as the recorder stores them (32-byte GPS records, 8-byte samples)."""
 
+import math
 import struct
 
 GPS_RECORD = struct.Struct('<HcHHBcHHBcHBBH2s6s3s')
@@ -27,6 +28,71 @@ def gps_records(seconds, fps, start):
         }
         records.append(rec)
     return records
+
+
+def _nmea(degrees):
+    """Decimal degrees as the 'A' record's fields: ddmm (integer part),
+    the minutes' four fraction digits, 4, and whether it is negative."""
+    value = abs(degrees)
+    whole = int(value)
+    minutes = (value - whole) * 60
+    scaled = round(minutes * 10000)
+    return [whole * 100 + scaled // 10000, scaled % 10000, 4], degrees < 0
+
+
+def drive_point(drive, t):
+    """Position (degrees), heading (degrees) and speed (km/h) of a car t
+    seconds into a drive that starts at drive = (lat, lon, heading): it
+    weaves gently at town speeds, so a track of a few seconds moves."""
+    lat, lon, heading0 = drive
+    for k in range(int(t)):
+        heading = heading0 + 35 * math.sin(k / 15)
+        speed = 42 + 14 * math.sin(k / 9)
+        metres = speed / 3.6
+        lat += metres * math.cos(math.radians(heading)) / 111320
+        lon += metres * math.sin(math.radians(heading)) / (111320 * math.cos(math.radians(lat)))
+    return lat, lon, (heading0 + 35 * math.sin(int(t) / 15)) % 360, 42 + 14 * math.sin(int(t) / 9)
+
+
+def drive_records(seconds, fps, start, drive, offset):
+    """One valid ('A') record per second along the drive, from offset
+    seconds into it."""
+    records = []
+    for k in range(seconds):
+        lat, lon, heading, speed = drive_point(drive, offset + k)
+        lat_fields, south = _nmea(lat)
+        lon_fields, west = _nmea(lon)
+        knots = speed / 1.852
+        records.append({
+            'frame': k * fps,
+            'status': 'A',
+            'lat': lat_fields + ['S' if south else 'N'],
+            'lon': lon_fields + ['W' if west else 'E'],
+            'speed': [int(knots), round((knots - int(knots)) * 100) % 100, 2],
+            'heading': int(heading) % 360,
+            'time': card_time_plus(start, k),
+        })
+    return records
+
+
+def drive_samples(count, fps, offset, jolt=None):
+    """Ten samples a second of a car in town (raw units, 64 = 1 g), each
+    with the number of the video frame it belongs to: gravity on z, small
+    swings from steering and braking, and at sample jolt (when given) the
+    knock that makes a recorder lock its recording."""
+    samples = []
+    for i in range(count):
+        t = (offset * 10 + i) / 10
+        x = 10 * math.sin(t / 1.5) + 3 * math.sin(t * 7.3)
+        y = 8 * math.cos(t / 2.3) + 2 * math.sin(t * 5.1)
+        z = 64 + 3 * math.sin(t * 9.7)
+        if jolt is not None and 0 <= i - jolt < 6:
+            fade = 1 - (i - jolt) / 6
+            x += 420 * fade * (-1) ** (i - jolt)
+            y -= 360 * fade
+            z += 150 * fade * (-1) ** (i - jolt + 1)
+        samples.append({'index': i * fps // 10, 'x': round(x), 'y': round(y), 'z': round(z)})
+    return samples
 
 
 def pack_gps(rec):

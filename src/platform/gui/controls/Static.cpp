@@ -1,6 +1,8 @@
 #include "platform/gui/controls/Static.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/gui/core/Bitmap.h"
 #include "platform/gui/controls/ControlSupport.h"
@@ -16,7 +18,7 @@ using namespace controls;
 struct StaticState {
     HFONT font = nullptr;
     HGDIOBJ bitmap = nullptr;
-    HICON icon = nullptr;   // kept for STM_GETICON; icons are not drawn
+    HICON icon = nullptr;
 };
 
 DWORD Type(DWORD style) { return style & SS_TYPEMASK; }
@@ -49,6 +51,20 @@ void PaintBitmap(HDC hdc, HGDIOBJ bitmap, const RECT& client, DWORD style) {
     BitBlt(hdc, x, y, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
     SelectObject(mem, old);
     DeleteDC(mem);
+}
+
+// An icon static shows the icon's image nearest to its own size.
+void PaintIcon(HDC hdc, HICON icon, const RECT& client, DWORD style) {
+    const int side = std::min(client.right - client.left, client.bottom - client.top);
+    Image image;
+    std::vector<uint8_t> alpha;
+    if (!LoadIconImage(icon, side, &image, &alpha)) return;
+    int x = 0, y = 0;
+    if (style & SS_CENTERIMAGE) {
+        x = (client.right - image.width) / 2;
+        y = (client.bottom - image.height) / 2;
+    }
+    DrawIconSized(hdc, x, y, icon, side);
 }
 
 void PaintFrame(HDC hdc, RECT r, DWORD type) {
@@ -104,7 +120,9 @@ void Paint(HWND hwnd, StaticState* s) {
         FillControlBackground(hwnd, hdc, WM_CTLCOLORSTATIC, client);
         if (type == SS_BITMAP) {
             PaintBitmap(hdc, s->bitmap, client, style);
-        } else if (type != SS_ICON) {
+        } else if (type == SS_ICON) {
+            PaintIcon(hdc, s->icon, client, style);
+        } else {
             RECT text = client;
             DrawControlText(hdc, s->font, GetWindowTextString(hwnd), &text, TextFormat(style), IsWindowEnabled(hwnd));
         }

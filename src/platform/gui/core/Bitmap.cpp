@@ -3,11 +3,13 @@
 #include "platform/gui/core/Bitmap.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
 
+#include "platform/gui/core/Gdi.h"
 #include "platform/gui/core/GdiObjects.h"
 #include "platform/gui/core/Window.h"
 
@@ -234,9 +236,73 @@ HGDIOBJ LoadImage(HINSTANCE, const char* name, UINT type, int, int, UINT flags) 
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name) { return LoadImage(instance, name, IMAGE_BITMAP, 0, 0, 0); }
 
 HICON LoadIcon(HINSTANCE, const char* name) {
-    // Icons are shown by the front end's own means; the handle names the resource.
     return reinterpret_cast<HICON>(const_cast<char*>(name));
 }
+
+bool LoadIconImage(HICON icon, int size, Image* image, std::vector<uint8_t>* alpha) {
+    const char* name = reinterpret_cast<const char*>(icon);
+    const uint8_t* d = nullptr;
+    size_t n = 0;
+    if (!icon || !IS_INTRESOURCE(name) || !FindResourceBytes(RT_ICON, reinterpret_cast<uintptr_t>(name), &d, &n))
+        return false;
+    if (n < 6 || U16(d) != 0 || U16(d + 2) != 1) return false;
+    const size_t count = U16(d + 4);
+    if (6 + 16 * count > n) return false;
+    // The entry nearest in size; of two as near, the larger.
+    size_t best = count;
+    int bestSide = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int side = d[6 + 16 * i] ? d[6 + 16 * i] : 256;
+        if (best == count || std::abs(side - size) < std::abs(bestSide - size) ||
+            (std::abs(side - size) == std::abs(bestSide - size) && side > bestSide)) {
+            best = i;
+            bestSide = side;
+        }
+    }
+    if (best == count) return false;
+    const uint8_t* e = d + 6 + 16 * best;
+    const size_t length = U32(e + 8), offset = U32(e + 12);
+    if (offset > n || length > n - offset || length < 40) return false;
+    const uint8_t* dib = d + offset;
+    const int64_t w = S32(dib + 4), h = S32(dib + 8) / 2;
+    if (U32(dib) < 40 || U16(dib + 14) != 32 || U32(dib + 16) != 0 || w != bestSide || h != bestSide) return false;
+    const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+    if (U32(dib) + pixels * 4 > length) return false;
+    image->Resize(static_cast<int>(w), static_cast<int>(h));
+    alpha->assign(pixels, 0);
+    for (int64_t y = 0; y < h; ++y) {
+        const uint8_t* row = dib + U32(dib) + static_cast<size_t>(h - 1 - y) * static_cast<size_t>(w) * 4;
+        for (int64_t x = 0; x < w; ++x) {
+            image->Row(static_cast<int>(y))[x] = (uint32_t{row[x * 4 + 2]} << 16) | (row[x * 4 + 1] << 8) | row[x * 4];
+            (*alpha)[static_cast<size_t>(y * w + x)] = row[x * 4 + 3];
+        }
+    }
+    return true;
+}
+
+BOOL DrawIconSized(HDC hdc, int x, int y, HICON icon, int size) {
+    Image image;
+    std::vector<uint8_t> alpha;
+    if (!LoadIconImage(icon, size, &image, &alpha)) return FALSE;
+    for (int row = 0; row < image.height; ++row)
+        for (int col = 0; col < image.width; ++col) {
+            const unsigned a = alpha[static_cast<size_t>(row) * image.width + col];
+            if (a == 0) continue;
+            const COLORREF src = ColorrefFromPixel(image.At(col, row));
+            COLORREF out = src;
+            if (a < 255) {
+                const COLORREF under = GetPixel(hdc, x + col, y + row);
+                if (under == CLR_INVALID) continue;
+                auto mix = [a](unsigned s, unsigned u) { return (s * a + u * (255 - a) + 127) / 255; };
+                out = RGB(mix(GetRValue(src), GetRValue(under)), mix(GetGValue(src), GetGValue(under)),
+                          mix(GetBValue(src), GetBValue(under)));
+            }
+            SetPixel(hdc, x + col, y + row, out);
+        }
+    return TRUE;
+}
+
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon) { return DrawIconSized(hdc, x, y, icon, 32); }
 
 const Image* BitmapImage(HBITMAP bitmap) {
     auto b = FindGdi<BitmapObj>(bitmap, OBJ_BITMAP);

@@ -47,7 +47,16 @@ HBITMAP LoadBitmapFromFile(const std::string& path);
 // without the file header), or with LR_LOADFROMFILE a file name.
 HGDIOBJ LoadImage(HINSTANCE instance, const char* name, UINT type, int cx, int cy, UINT flags);
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
+// The handle names an RT_ICON resource (the bytes of an icon file whose
+// images are 32-bit with alpha); it needs no freeing.
 HICON LoadIcon(HINSTANCE instance, const char* name);
+// The icon's image nearest to size x size pixels and its coverage (0-255
+// per pixel); false when the icon has no such image.
+bool LoadIconImage(HICON icon, int size, Image* image, std::vector<uint8_t>* alpha);
+// Draws the icon at its image nearest to 32 x 32 (or at size x size),
+// blended over what the DC holds.
+BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
+BOOL DrawIconSized(HDC hdc, int x, int y, HICON icon, int size);
 // A new bitmap holding a copy of the image.
 HBITMAP CreateBitmapFromImage(const Image& image);
 // The pixels of a bitmap (for tests and image lists); null for a non-bitmap.

@@ -19,7 +19,6 @@
 #include "support/XServer.h"
 
 using namespace platform;
-using testsupport::Screenshot;
 using testsupport::TempDir;
 using testsupport::XServer;
 
@@ -34,11 +33,6 @@ INT_PTR DemoProc(HWND, UINT msg, WPARAM wParam, LPARAM) {
         return TRUE;
     }
     return FALSE;
-}
-
-COLORREF ScreenPixel(const std::vector<uint8_t>& rgb, int x, int y) {
-    const size_t at = (static_cast<size_t>(y) * XServer::kWidth + static_cast<size_t>(x)) * 3;
-    return RGB(rgb[at], rgb[at + 1], rgb[at + 2]);
 }
 
 POINT ScreenOf(HWND hwnd, int x, int y) {
@@ -90,11 +84,11 @@ TEST(GtkFrontEnd, DemoDialogOnScreenAndClickThroughX) {
         {dialog, 2, 2, GetSysColor(COLOR_BTNFACE)},                           // the dialog's background
     };
     std::vector<uint8_t> rgb;
-    ASSERT_TRUE(Screenshot(server.display(), dir, &rgb));
+    ASSERT_TRUE(testsupport::Screenshot(server, dir, &rgb));
     for (const Probe& p : probes) {
         const POINT s = ScreenOf(p.hwnd, p.x, p.y);
         EXPECT_EQ(ProbeWindowPixel(p.hwnd, p.x, p.y), p.want) << "layer image at " << s.x << "," << s.y;
-        EXPECT_EQ(ScreenPixel(rgb, s.x, s.y), p.want) << "screen at " << s.x << "," << s.y;
+        EXPECT_EQ(testsupport::ScreenPixel(server, rgb, s.x, s.y), p.want) << "screen at " << s.x << "," << s.y;
     }
 
     const POINT centre = ScreenOf(ok, okRect.right / 2, okRect.bottom / 2);

@@ -1,0 +1,248 @@
+// The main window on the GTK front end under a private X server, with SDL's
+// disk sound driver and the real clock: drawn on screen, listing the card
+// the simulator made, played, paused, sped up and stopped by clicks sent
+// through X, a grid cell double-clicked, the card image taken away while
+// playing and the window closed while playing. And the README's run
+// command under X for a few seconds.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fcntl.h>
+#include <functional>
+#include <list>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+#include "app/SettingsFile.h"
+#include "app/XHPLAYDlg.h"
+#include "card/LangString.h"
+#include "main_Fixture.h"
+#include "media/engine/PlayerInterface.h"
+#include "platform/gui/dialogs/DialogResources.h"
+#include "platform/gui/core/Image.h"
+#include "platform/gui/gtk/GtkFrontEnd.h"
+#include "platform/storage/DriveTable.h"
+#include "resources/images/ImageResources.h"
+#include "support/ScopedEnv.h"
+#include "support/XServer.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using testsupport::ScopedEnv;
+using testsupport::TempDir;
+using testsupport::XServer;
+
+namespace {
+
+bool HaveXTools() {
+    for (const char* tool : {"Xvfb", "xdotool", "xwd", "convert"})
+        if (!testsupport::HaveProgram(tool)) return false;
+    return true;
+}
+
+POINT Centre(HWND hwnd) {
+    RECT r;
+    platform::GetClientRect(hwnd, &r);
+    POINT p = {r.right / 2, r.bottom / 2};
+    platform::ClientToScreen(hwnd, &p);
+    return p;
+}
+
+// Mean absolute difference of the view's pixels between two screenshots.
+double ViewChange(const XServer& x, const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, HWND view) {
+    RECT r;
+    platform::GetClientRect(view, &r);
+    POINT origin = {0, 0};
+    platform::ClientToScreen(view, &origin);
+    double sum = 0;
+    int n = 0;
+    for (int y = 0; y < r.bottom; y += 4)
+        for (int xx = 0; xx < r.right; xx += 4) {
+            const uint32_t p = testsupport::ScreenPixel(x, a, origin.x + xx, origin.y + y);
+            const uint32_t q = testsupport::ScreenPixel(x, b, origin.x + xx, origin.y + y);
+            for (int s = 0; s < 24; s += 8) sum += std::abs(int((p >> s) & 255) - int((q >> s) & 255));
+            n += 3;
+        }
+    return n ? sum / n : 0;
+}
+
+class GtkMainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!HaveXTools()) GTEST_SKIP() << "Xvfb, xdotool, xwd and ImageMagick run this test";
+        if (!maintest::SharedFixtures().made) GTEST_SKIP() << "the recorder simulator and ffmpeg make the fixtures";
+        if (server.display().empty()) GTEST_SKIP() << "Xvfb did not start";
+        env.emplace_back("DISPLAY", server.display());
+        env.emplace_back("GDK_BACKEND", "x11");
+        env.emplace_back("HOME", dir.path().string());
+        env.emplace_back("XDG_RUNTIME_DIR", dir.path().string());
+        env.emplace_back("SDL_AUDIODRIVER", "disk");
+        env.emplace_back("SDL_DISKAUDIOFILE", (dir / "sound.raw").string());
+    }
+    void Pump(int ms) { session->Pump(static_cast<uint32_t>(ms)); }
+    template <class Pred>
+    bool WaitFor(Pred pred, int ms = 8000) {
+        for (int waited = 0; !pred(); waited += 50) {
+            if (waited > ms) return false;
+            Pump(50);
+        }
+        return true;
+    }
+    void ClickAt(POINT p, int clicks = 1) {
+        testsupport::Run({"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", "--repeat",
+                          std::to_string(clicks), "--delay", "80", "1"});
+        Pump(300);
+    }
+    std::vector<uint8_t> Shot(const std::string& keep = {}) {
+        std::vector<uint8_t> rgb;
+        EXPECT_TRUE(testsupport::Screenshot(server, dir, &rgb, keep));
+        return rgb;
+    }
+    HWND Item(int id) { return platform::GetDlgItem(window->m_hWnd, id); }
+
+    XServer server{1280, 1024};
+    TempDir dir;
+    std::list<ScopedEnv> env;
+    std::unique_ptr<platform::gtk::GtkSession> session;
+    std::unique_ptr<CSettingsFile> settings;
+    std::unique_ptr<CXHPLAYDlg> window;
+};
+
+}  // namespace
+
+TEST_F(GtkMainWindowTest, PlaysTheCardOnScreenWithSoundAndClosesCleanly) {
+    const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
+    platform::UseDrives({maintest::Drive('E', 0, card)});
+    session = std::make_unique<platform::gtk::GtkSession>();
+    ASSERT_TRUE(session->Ok());
+    platform::RegisterCompiledTemplates();
+    platform::RegisterCompiledImages();
+    SetUiLanguage(kEnglishLanguage);
+    settings = std::make_unique<CSettingsFile>((dir / "Default_Folder.ini").string());
+    window = std::make_unique<CXHPLAYDlg>(*settings);
+    ASSERT_TRUE(window->Create(CXHPLAYDlg::IDD));
+    platform::ShowWindow(window->m_hWnd, SW_SHOW);
+    Pump(1500);
+
+    // The list's rows are the simulator's groups, in its order.
+    const testsupport::Json& records = maintest::SharedFixtures().threeGroupsManifest["records"];
+    ASSERT_EQ(window->List().GetItemCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        const std::string start = window->List().GetItemText(row, 2);
+        EXPECT_NE(start.find(row == 0 ? "08:00:00" : row == 1 ? "09:00:00" : "10:00:00"), std::string::npos) << start;
+    }
+    EXPECT_GE(records.size(), 3u);
+
+    // Drawn on screen as in the window's own image: buttons, list, grid, background.
+    const fs::path shots = testsupport::BinaryRoot() / "tests/app";
+    std::vector<uint8_t> before = Shot((shots / "main-window-start.png").string());
+    for (int id : {layout_id::kPlay, layout_id::kOpen, layout_id::kList, layout_id::kGrid}) {
+        const POINT c = Centre(Item(id));
+        POINT client = c;
+        platform::ScreenToClient(Item(id), &client);
+        EXPECT_EQ(testsupport::ScreenPixel(server, before, c.x, c.y), ProbeWindowPixel(Item(id), client.x, client.y))
+            << "control " << id;
+    }
+    EXPECT_NE(testsupport::ScreenPixel(server, before, Centre(Item(layout_id::kPlay)).x, Centre(Item(layout_id::kPlay)).y), 0u);
+
+    // PLAY through X: the picture moves and the sound driver gets samples.
+    ClickAt(Centre(Item(layout_id::kPlay)));
+    ASSERT_TRUE(WaitFor([&] { return PlayerIsPlaying(window->Player()); })) << "PLAY was clicked";
+    Pump(1200);
+    std::vector<uint8_t> playing = Shot((shots / "main-window-playing.png").string());
+    EXPECT_GT(ViewChange(server, before, playing, window->View().m_hWnd), 1.0) << "the view shows new frames";
+    const auto sound = testsupport::ReadFile(dir / "sound.raw");
+    size_t loud = 0;
+    for (size_t i = 0; i + 1 < sound.size(); i += 2) loud += (sound[i] | sound[i + 1]) != 0;
+    EXPECT_GT(loud, 1000u) << "the disk driver wrote sound";
+
+    // A click on the second clip's cell cues it, a double-click plays it.
+    RECT cell;
+    ASSERT_TRUE(window->Grid().GetCellRect(2, 1, &cell));
+    POINT at = {(cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2};
+    platform::ClientToScreen(window->Grid().m_hWnd, &at);
+    // Cueing a clip may outlast the double-click time, so the clip is cued first.
+    ClickAt(at);
+    EXPECT_EQ(window->CurrentClip(), 2);
+    EXPECT_TRUE(window->Paused()) << "a click cues";
+    ClickAt(at, 2);
+    EXPECT_TRUE(WaitFor([&] { return window->CurrentClip() == 2 && PlayerIsPlaying(window->Player()); }))
+        << "clip " << window->CurrentClip() << " at " << at.x << "," << at.y << " playing "
+        << PlayerIsPlaying(window->Player());
+
+    // FAST, pause, STOP.
+    ClickAt(Centre(Item(layout_id::kFast)));
+    EXPECT_EQ(window->SpeedIndex(), 5);
+    ClickAt(Centre(Item(layout_id::kPlay)));
+    EXPECT_TRUE(window->Paused());
+    EXPECT_EQ(window->SpeedIndex(), 4);
+    ClickAt(Centre(Item(layout_id::kStop)));
+    EXPECT_FALSE(PlayerIsPlaying(window->Player()));
+
+    // The card image taken away while playing: the card monitor reports it.
+    ClickAt(Centre(Item(layout_id::kPlay)));
+    ASSERT_TRUE(WaitFor([&] { return PlayerIsPlaying(window->Player()); }));
+    fs::rename(card, card.string() + ".gone");
+    EXPECT_TRUE(WaitFor([&] { return window->UiStateValue() == kUiNoSource; }, 10000));
+    EXPECT_EQ(window->List().GetItemCount(), 0);
+    fs::rename(card.string() + ".gone", card);
+
+    // Closed while playing a file: everything stops, the settings are written.
+    window->OpenDroppedPaths({maintest::SharedFixtures().aviFile.string()});
+    ClickAt(Centre(Item(layout_id::kPlay)));
+    ASSERT_TRUE(WaitFor([&] { return PlayerIsPlaying(window->Player()); }));
+    ClickAt(Centre(Item(layout_id::kExit)));
+    window->DestroyWindow();
+    Pump(200);
+    window.reset();
+    EXPECT_EQ(PlayerCurrentCtrl(), nullptr);
+    CSettingsFile stored((dir / "Default_Folder.ini").string());
+    EXPECT_EQ(stored.ReadText("System", "LanguageID", ""), "1033");
+}
+
+// The README's run command shows the window on the demo card and a frame in it.
+TEST_F(GtkMainWindowTest, TheRunCommandShowsTheWindowOnTheDemoCard) {
+    const fs::path run = testsupport::SourceRoot() / "scripts/run.sh";
+    env.emplace_back("XH_BUILD_DIR", testsupport::BinaryRoot().string());
+    // The run command configures the build folder again: keep its kind.
+#if defined(__SANITIZE_ADDRESS__)
+    env.emplace_back("XH_SANITIZE", "ON");
+#else
+    env.emplace_back("XH_SANITIZE", "OFF");
+#endif
+    env.emplace_back("XH_SETTINGS_FILE", (dir / "settings.ini").string());
+    pid_t pid = 0;
+    const std::string script = run.string();
+    const std::string log = (dir / "run.log").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const char* argv[] = {script.c_str(), nullptr};
+    ASSERT_EQ(posix_spawn(&pid, script.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    // The window stands at the screen's top left; its toolbar row and its view are drawn.
+    bool shown = false;
+    for (int i = 0; i < 120 && !shown; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<uint8_t> rgb;
+        if (!testsupport::Screenshot(server, dir, &rgb)) continue;
+        int viewLit = 0, barLit = 0;
+        for (int x = 90; x < 560; x += 10) viewLit += testsupport::ScreenPixel(server, rgb, x, 200) != 0;
+        for (int x = 20; x < 900; x += 10) barLit += testsupport::ScreenPixel(server, rgb, x, 605) != 0;
+        shown = viewLit > 20 && barLit > 20;
+    }
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(shown) << std::ifstream(log).rdbuf();
+}
+
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n";
+}
