@@ -14,7 +14,8 @@ packages=(
   librsvg2-bin
   clang libclang-rt-14-dev
   tzdata
-  # fonts the program draws its texts with
+  # fonts the program draws its texts with: Latin (Liberation), Cyrillic and
+  # Arabic with joining (DejaVu), Chinese, Japanese kana and Hangul (WenQuanYi)
   fonts-liberation fonts-dejavu-core fonts-wqy-microhei
   # tools the tests compare against
   ffmpeg sox libsox-fmt-all dosfstools mtools gdal-bin

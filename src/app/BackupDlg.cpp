@@ -90,6 +90,10 @@ void CBackUpDlg::SetTexts() {
     SetWindowText(LoadLangString(421));
     SetDlgItemText(m_hWnd, IDC_BACKUP_SAVEFILE, LoadLangString(422).c_str());
     SetDlgItemText(m_hWnd, IDC_BACKUP_SAVEALL, LoadLangString(423).c_str());
+    SetDlgItemText(m_hWnd, IDC_BACKUP_CHANNELS, LoadLangString(424).c_str());
+    SetDlgItemText(m_hWnd, IDC_BACKUP_CHANNEL1, LoadLangString(425).c_str());
+    SetDlgItemText(m_hWnd, IDC_BACKUP_CHANNEL2, LoadLangString(426).c_str());
+    SetDlgItemText(m_hWnd, IDC_BACKUP_CHANNEL3, LoadLangString(427).c_str());
 }
 
 void CBackUpDlg::SetModeTexts() {

@@ -1,9 +1,12 @@
 // The About box: its template, its texts and the system command opening it.
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "app/AboutDlg.h"
+#include "app/ToolBoxLanguages.h"
 #include "card/LangString.h"
+#include "fit_LabelFit.h"
 #include "platform/gui/controls/Button.h"
 #include "platform/gui/dialogs/DialogResources.h"
 #include "platform/gui/headless/Headless.h"
@@ -24,6 +27,7 @@ public:
         hidden1Shown = HasVisibleStyle(IDC_ABOUT_HIDDEN_1);
         hidden2Shown = HasVisibleStyle(IDC_ABOUT_HIDDEN_2);
         hidden1Exists = ::GetDlgItem(m_hWnd, IDC_ABOUT_HIDDEN_1) != nullptr;
+        misfits = fittest::TextsThatDoNotFit(m_hWnd);
         ::platform::PostMessage(::GetDlgItem(m_hWnd, IDOK), ::platform::BM_CLICK, 0, 0);
         return result;
     }
@@ -35,6 +39,7 @@ public:
     std::string caption, version, maker, ok;
     BOOL iconShown = FALSE, hidden1Shown = TRUE, hidden2Shown = TRUE;
     bool hidden1Exists = false;
+    std::vector<fittest::Misfit> misfits;
 };
 
 }  // namespace
@@ -68,4 +73,18 @@ TEST(AboutDlg, SystemCommandIgnoresTheLowFourBits) {
     EXPECT_FALSE(IsAboutBoxCommand(0x0020));
     EXPECT_FALSE(IsAboutBoxCommand(0xF060));   // SC_CLOSE
     EXPECT_FALSE(IsAboutBoxCommand(0x0000));
+}
+
+TEST(AboutDlg, EveryLanguageFitsAndKeepsTheProductName) {
+    platform::headless::Session session;
+    platform::RegisterCompiledTemplates();
+    for (const LanguageEntry& row : ToolBoxLanguageTable) {
+        SetUiLanguage(row.language);
+        InspectedAbout about;
+        about.DoModal();
+        EXPECT_NE(about.caption.find("KTPlayer"), std::string::npos) << row.language << ": " << about.caption;
+        EXPECT_EQ(about.ok, LoadLangString(128)) << row.language;
+        EXPECT_TRUE(about.misfits.empty()) << row.name << ":\n" << fittest::Describe(about.misfits);
+    }
+    SetUiLanguage(kEnglishLanguage);
 }

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "app/BackupDlg.h"
+#include "app/ToolBoxLanguages.h"
+#include "card/LangString.h"
+#include "fit_LabelFit.h"
 #include "media/jobs/Utf16Name.h"
 #include "platform/gui/controls/Button.h"
 #include "platform/gui/dialogs/DialogResources.h"
@@ -394,3 +397,23 @@ TEST(BackupJobs, LongFolderIsCutAtAWholeCharacter) {
 }
 
 }  // namespace
+
+TEST_F(BackupDialog, EveryModeFitsItsTextsInEveryLanguage) {
+    main.AddGroup(2, 3, true, true);
+    struct Mode { bool FakeMain::*flag; uint32_t caption; };
+    const Mode modes[] = {{nullptr, 421}, {&FakeMain::repair, 172}, {&FakeMain::del, 349},
+                          {&FakeMain::unlock, 32791}, {&FakeMain::kml, 141}};
+    for (const LanguageEntry& row : ToolBoxLanguageTable) {
+        SetUiLanguage(row.language);
+        for (const Mode& mode : modes) {
+            main.repair = main.del = main.unlock = main.kml = false;
+            if (mode.flag) main.*mode.flag = true;
+            std::vector<fittest::Misfit> misfits;
+            Run([&](ScriptedBackup& d) { misfits = fittest::TextsThatDoNotFit(d.m_hWnd); });
+            EXPECT_EQ(initial.caption, LoadLangString(mode.caption)) << row.language;
+            EXPECT_TRUE(misfits.empty()) << row.name << " (" << row.language << "), " << initial.caption << ":\n"
+                                         << fittest::Describe(misfits);
+        }
+    }
+    SetUiLanguage(kEnglishLanguage);
+}

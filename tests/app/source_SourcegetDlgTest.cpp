@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/SourcegetDlg.h"
+#include "app/ToolBoxLanguages.h"
+#include "fit_LabelFit.h"
 #include "card/LangString.h"
 #include "platform/gui/controls/Button.h"
 #include "platform/gui/dialogs/Choosers.h"
@@ -466,4 +468,18 @@ TEST(SourceRecords, FixedTextsAreCutAndTerminated) {
     // A field filled to the end without its NUL reads no further.
     for (char& c : s.name) c = 'y';
     EXPECT_EQ(FixedText(s.name), std::string(256, 'y'));
+}
+
+TEST_F(SourceDialogTest, EveryLanguageFitsItsTexts) {
+    for (const LanguageEntry& row : ToolBoxLanguageTable) {
+        SetUiLanguage(row.language);
+        std::vector<fittest::Misfit> misfits;
+        ScriptedSource dlg(&chosen, target, player, settings);
+        dlg.script = [&](ScriptedSource& d) { misfits = fittest::TextsThatDoNotFit(d.m_hWnd); };
+        Run(dlg);
+        EXPECT_EQ(dlg.initial.diskText, LoadLangString(402)) << row.language;
+        EXPECT_EQ(dlg.initial.passwordLabel, LoadLangString(403)) << row.language;
+        EXPECT_TRUE(misfits.empty()) << row.name << " (" << row.language << "):\n" << fittest::Describe(misfits);
+    }
+    SetUiLanguage(kEnglishLanguage);
 }

@@ -18,10 +18,6 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// The thirteen interface languages of the tool box.
-constexpr uint16_t kInterfaceLanguages[] = {14337, 2052, 1028, 1029, 1033, 1036, 1031,
-                                            1041, 1042, 1046, 1049, 1034, 1055};
-
 const resources::StringTable& English() {
     const resources::StringTable* table =
         resources::FindStringTable(resources::ProgramStringTables(), kEnglishLanguage);
@@ -70,7 +66,7 @@ private:
 
 TEST(StringTables, EnglishTableIsCompiledIn) {
     const resources::StringTable& en = English();
-    EXPECT_EQ(en.count, 124u);
+    EXPECT_EQ(en.count, 129u);
     for (size_t i = 1; i < en.count; ++i) EXPECT_LT(en.entries[i - 1].id, en.entries[i].id);
     struct Case { uint16_t id; std::string_view text; };
     const Case cases[] = {
@@ -80,6 +76,8 @@ TEST(StringTables, EnglishTableIsCompiledIn) {
         {339, "Speed : "},                                        // trailing blank written \s
         {314, "Please make sure your disk is %c:\\ ."},           // one backslash
         {321, "Wrong password !!\""},
+        {334, "Select the firmware file"},
+        {427, "Both channels"},
         {323, "Remove format finished and this program will close.\n\nPlease remove the SD card, and then re-plug in."},
         {411, "&About OVLPlayer"},
         {32798, "FILE"},
@@ -101,12 +99,24 @@ TEST(StringTables, EveryIdTheCodeLoadsIsInTheEnglishTable) {
     }
 }
 
-TEST(LangString, EveryInterfaceLanguageShowsTexts) {
-    for (uint16_t language : kInterfaceLanguages) {
-        EXPECT_EQ(LoadLangString(147, language), "Warning") << language;
-        EXPECT_EQ(LoadLangString(32792, language), "G-Sensor") << language;
+TEST(LangString, EveryInterfaceLanguageFindsItsOwnTable) {
+    // Arabic and Spanish are stored under their neutral ids 1 and 10.
+    struct Case { uint16_t language, stored; };
+    const Case cases[] = {{14337, 1},   {2052, 2052}, {1028, 1028}, {1029, 1029}, {1033, 1033}, {1036, 1036}, {1031, 1031},
+                          {1041, 1041}, {1042, 1042}, {1046, 1046}, {1049, 1049}, {1034, 10},   {1055, 1055}};
+    for (const Case& c : cases) {
+        const resources::StringTable* table = resources::FindStringTable(resources::ProgramStringTables(), c.stored);
+        ASSERT_NE(table, nullptr) << c.stored;
+        for (uint16_t id : {147, 431, 32798}) {
+            const resources::StringEntry* e = resources::FindString(*table, id);
+            ASSERT_NE(e, nullptr) << c.stored << " " << id;
+            EXPECT_EQ(LoadLangString(id, c.language), e->text) << c.language << " " << id;
+        }
     }
-    for (uint16_t language : {0, 1, 10, 1040, 2057}) {  // no row, neutral ids, a bad stored value
+    EXPECT_EQ(LoadLangString(147, 1034), "Advertencia");
+    EXPECT_EQ(LoadLangString(147, 14337), "تحذير");
+    EXPECT_EQ(LoadLangString(147, 1041), "警告");
+    for (uint16_t language : {0, 1040, 2057}) {  // no row, a bad stored value: English
         EXPECT_EQ(LoadLangString(310, language), "Setting failed. Please make sure your SD Card is UNLocked !!")
             << language;
     }
@@ -150,13 +160,14 @@ TEST(LangString, BlockRuleNeutralSubLanguageThenEnglish) {
 TEST(LangString, FollowsTheUiLanguageFromAnyThread) {
     UiLanguageScope scope(1034);
     EXPECT_EQ(GetUiLanguage(), 1034);
-    EXPECT_EQ(LoadLangString(147), "Warning");
+    EXPECT_EQ(LoadLangString(147), "Advertencia");
+    const std::set<std::string> shown = {"Advertencia", "警告", "تحذير"};
     std::atomic<int> wrong{0};
     std::vector<std::thread> readers;
     for (int i = 0; i < 3; ++i) {
         readers.emplace_back([&] {
             for (int k = 0; k < 2000; ++k)
-                if (LoadLangString(147) != "Warning") wrong.fetch_add(1);
+                if (!shown.count(LoadLangString(147))) wrong.fetch_add(1);
         });
     }
     for (int k = 0; k < 2000; ++k) SetUiLanguage(k % 2 ? 1041 : 14337);  // the interface thread switches
