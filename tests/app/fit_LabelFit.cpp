@@ -4,6 +4,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "app/ToolBoxLanguages.h"
 #include "platform/gui/controls/ComboBox.h"
 
 namespace fittest {
@@ -62,13 +63,20 @@ void CheckLabel(HWND control, const std::string& text, const RECT& client, std::
     for (std::string word; words >> word;) CheckLine(control, word, width, out);
 }
 
+// The language names are the language table's own words, not translations
+// that could be shortened: they are left out of the fit.
+bool IsLanguageName(const std::string& text) {
+    return std::any_of(ToolBoxLanguageTable, ToolBoxLanguageTable + kToolBoxLanguageCount,
+                       [&](const LanguageEntry& e) { return text == e.name; });
+}
+
 void CheckCombo(HWND combo, const RECT& client, std::vector<Misfit>* out) {
     const int room = client.right - client.left - ::platform::GetSystemMetrics(::platform::SM_CXVSCROLL) - kComboMargin;
     const int count = static_cast<int>(::platform::SendMessage(combo, ::platform::CB_GETCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
         char text[512] = {};
         ::platform::SendMessage(combo, ::platform::CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        CheckLine(combo, text, room, out);
+        if (!IsLanguageName(text)) CheckLine(combo, text, room, out);
     }
 }
 

@@ -3,6 +3,8 @@
 // the deleted recordings' header sectors and relists the card, a failed
 // job shows its message, STOP ends a job, and the window returns to the
 // card-ready state.
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <sstream>
 
@@ -183,6 +185,55 @@ TEST_F(GroupJobsTest, StopDuringAJobReturnsToTheCardReadyState) {
     PumpFor(300);
     EXPECT_EQ(window->UiStateValue(), kUiCardReady);
     EXPECT_TRUE(Boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The hashes of the video frames, without the timing columns (the output
+// also holds the decoder's complaints about the recorder's empty chunks).
+std::vector<std::string> VideoFrameHashes(const fs::path& file) {
+    std::vector<std::string> hashes;
+    std::istringstream lines(
+        testsupport::Run({"ffmpeg", "-v", "error", "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"}).output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("0,", 0) == 0) hashes.push_back(line.substr(line.rfind(',') + 1));
+    return hashes;
+}
+
+TEST_F(GroupJobsTest, SaveBacksTheCheckedGroupsUpToFilesThatPlayAndHoldTheCardsFrames) {
+    NEED_FIXTURES();
+    if (!testsupport::HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is needed to judge the backup";
+    OpenCard();
+    const fs::path backup = dir / "backup";
+    ChooseFolderAnswer(backup);
+    Check({0, 2});
+    Command(layout_id::kSave);
+    ASSERT_TRUE(WaitForJobEnd());
+    Pump();
+    EXPECT_EQ(window->UiStateValue(), kUiCardReady);
+    std::vector<fs::path> avis;
+    for (const auto& entry : fs::directory_iterator(backup)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".avi") avis.push_back(entry.path());
+    }
+    std::sort(avis.begin(), avis.end());
+    ASSERT_EQ(avis.size(), 2u);
+    const fs::path fixtures = SharedFixtures().threeGroups.parent_path();
+    const fs::path sources[] = {fixtures / "slot0", fixtures / "slot2"};
+    for (size_t i = 0; i < avis.size(); ++i) {
+        SCOPED_TRACE(avis[i].string());
+        EXPECT_GT(fs::file_size(avis[i]), 0u);
+        const testsupport::CommandResult check =
+            testsupport::Run({"ffmpeg", "-v", "error", "-i", avis[i].string(), "-f", "null", "-"});
+        EXPECT_EQ(check.exitCode, 0);
+        EXPECT_EQ(check.output, "");
+        const std::vector<std::string> saved = VideoFrameHashes(avis[i]);
+        EXPECT_FALSE(saved.empty());
+        EXPECT_EQ(saved, VideoFrameHashes(sources[i]));
+    }
 }
 
 }  // namespace
