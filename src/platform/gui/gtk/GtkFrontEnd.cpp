@@ -20,6 +20,7 @@
 #include "platform/gui/core/Window.h"
 #include "platform/gui/gtk/GtkKeys.h"
 #include "platform/gui/gtk/GtkPumpClock.h"
+#include "platform/gui/gtk/GtkVisual.h"
 
 XH_TRACE_ROUTINE(GtkTrace, "gtk")
 
@@ -202,6 +203,7 @@ private:
         // Owned pop-ups (menus, drop lists, tips) stay out of the window manager's hands.
         const bool popup = GetWindow(hwnd, GW_OWNER) != nullptr || (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
         w.window = gtk_window_new(popup ? GTK_WINDOW_POPUP : GTK_WINDOW_TOPLEVEL);
+        if (GdkVisual* visual = ServerDefaultVisual(gtk_widget_get_screen(w.window))) gtk_widget_set_visual(w.window, visual);
         gtk_window_set_decorated(GTK_WINDOW(w.window), FALSE);
         gtk_window_set_title(GTK_WINDOW(w.window), GetWindowTextString(hwnd).c_str());
         GtkWidget* overlay = gtk_overlay_new();
