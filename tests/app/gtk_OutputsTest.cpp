@@ -23,6 +23,7 @@ using gtktest::GtkMainWindowTest;
 namespace {
 
 constexpr int kPcRate = 16160;  // the simulator's PC recordings: mono, 16 bit
+constexpr int kPcFps = 30;      // and their frame rate
 // Mean absolute difference per channel between the view and ffmpeg's
 // frame; neighbouring frames of the simulator differ by about 4.5.
 constexpr double kFrameBound = 4.0;
@@ -161,7 +162,9 @@ TEST_F(GtkMainWindowTest, ShowsAndSoundsTheFrameItReportsAndSeeksByDrag) {
     EXPECT_GE(run, static_cast<size_t>(kPcRate * 8 / 10)) << played.size() << " samples written";
 
     // A drag of the slider back to its first quarter: paused while held
-    // with the position under the thumb, playing again when let go.
+    // with the position under the thumb, playing again when let go. Seeks
+    // land on the start of the second under the thumb, so that sound and
+    // picture start together.
     ClickAt(Centre(Item(layout_id::kPlay)));
     ASSERT_TRUE(WaitFor([&] { return PlayerIsPlaying(window->Player()); }));
     const int before = window->SeekSlider().GetPos();
@@ -182,8 +185,23 @@ TEST_F(GtkMainWindowTest, ShowsAndSoundsTheFrameItReportsAndSeeksByDrag) {
     EXPECT_LT(held, before) << "the drag went back";
     EXPECT_GE(held, last / 10);
     EXPECT_LE(held, last * 3 / 10);
+    const int second = held - held % kPcFps;
+    const std::vector<uint8_t> heldShot = Shot((testsupport::BinaryRoot() / "tests/app/main-window-held.png").string());
+    EXPECT_LT(FrameDifference(server, dir, avi, heldShot, window->View().m_hWnd, second, last), kFrameBound)
+        << "held at " << held;
     testsupport::Run({"xdotool", "mouseup", "1"});
     ASSERT_TRUE(WaitFor([&] { return PlayerIsPlaying(window->Player()); })) << "plays on after the drag";
+    // The slider keeps the thumb's place until the engine reports where
+    // the seek landed; from there it counts on.
+    int earliest = window->SeekSlider().GetPos();
+    WaitFor(
+        [&] {
+            earliest = std::min(earliest, window->SeekSlider().GetPos());
+            return false;
+        },
+        300);
+    EXPECT_GE(earliest, second) << "held at " << held;
+    EXPECT_LE(earliest, second + kPcFps / 10) << "held at " << held;
     const int resumed = window->SeekSlider().GetPos();
     EXPECT_TRUE(WaitFor([&] { return window->SeekSlider().GetPos() > resumed + 3; }, 3000)) << "played on";
 }
