@@ -23,6 +23,7 @@
 #include "controls/TransStatic.h"
 #include "controls/VxSkinButton.h"
 #include "controls/VxSkinDialog.h"
+#include "media/avi/FrameDescriptor.h"
 #include "media/avi/SideDataRecords.h"
 #include "platform/base/Clock.h"
 #include "platform/gui/controls/BitmapSlider.h"
@@ -238,6 +239,11 @@ private:
     void EndGroupJob(bool cardChanged);
     void RelistChangedCard(BackupMode mode);
 
+    // GPS panel and pop-out windows.
+    void ShowGpsPanel(int show);
+    // Hands a GPS value to the map window, when one is open.
+    void ForwardGpsToMap(const _GpsValEntry& entry);
+
     CSettingsFile& m_settings;
     platform::Clock& m_clock;
     SkinGeometry m_skin;
@@ -301,4 +307,8 @@ private:
     double m_dProgressStep = 0;
     double m_dProgress = 0;
     int m_nClipToReselect = 0;
+    // GPS panel.
+    int m_nGpsPanelShown = 0;
+    int m_nGpsInfoFlag = 0;
+    // Map window.
 };

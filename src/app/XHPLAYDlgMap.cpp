@@ -1,0 +1,3 @@
+#include "app/XHPLAYDlg.h"
+
+void CXHPLAYDlg::ForwardGpsToMap(const _GpsValEntry&) {}
