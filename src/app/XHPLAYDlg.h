@@ -243,6 +243,8 @@ private:
     void ShowGpsPanel(int show);
     // Hands a GPS value to the map window, when one is open.
     void ForwardGpsToMap(const _GpsValEntry& entry);
+    // From the tool box: 0 the first map provider's page, 1 the second's.
+    void SetMapProvider(int provider);
 
     CSettingsFile& m_settings;
     platform::Clock& m_clock;
@@ -311,4 +313,5 @@ private:
     int m_nGpsPanelShown = 0;
     int m_nGpsInfoFlag = 0;
     // Map window.
+    int m_nMapProvider = 0;
 };
