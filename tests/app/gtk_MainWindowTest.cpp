@@ -40,7 +40,7 @@ using gtktest::ViewChange;
 
 TEST_F(GtkMainWindowTest, PlaysTheCardOnScreenWithSoundAndClosesCleanly) {
     const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
-    platform::UseDrives({maintest::Drive('E', 0, card)});
+    platform::UseDrives({testsupport::ImageDrive('E', 0, card)});
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
 
     // The list's rows are the simulator's groups, in its order.
