@@ -155,7 +155,10 @@ filePoint:
                         largestFrame = std::max(largestFrame, pendingVideo.size);
                         const uint32_t high = uint32_t(next - videoStart);
                         if (high > m_videoRingHigh.load()) m_videoRingHigh.store(high);
-                        if (next + kVideoMargin >= VideoWrapPoint(largestFrame)) {
+                        // Only ahead of the playback side: behind it, the start
+                        // of the ring still holds frames to show (the wrap point
+                        // moves in when the speed slows down).
+                        if (next + kVideoMargin >= VideoWrapPoint(largestFrame) && next >= m_videoReadCur.load()) {
                             if (!WaitRingSpace(m_videoReadCur, videoStart, kVideoMargin)) break;
                             next = videoStart;
                         }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "control_TestPlayer.h"
 
 namespace {
@@ -15,13 +18,21 @@ struct Played {
     size_t framesShown = 0;
 };
 
-Played PlayToTheEnd(int seconds, int speed) {
+// Plays at the speed index to the end; with slowTo, that speed is set once
+// slowAfter frames were shown.
+Played PlayToTheEnd(int seconds, int speed, int slowTo = 0, size_t slowAfter = 0) {
     platform::VirtualClock clock;
     TestPlayer player(clock);
     const std::string path = "mjpeg:" + std::to_string(seconds) + ":30:" + std::to_string(kFrameBytes);
     EXPECT_EQ(player.OpenSingleFile(path), 0);
     player.SetSpeed(speed);
     EXPECT_EQ(player.Play(), 0);
+    if (slowTo) {
+        for (int i = 0; i < 20000 && player.Frames().size() < slowAfter && player.GetState() == kPlayPlaying; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_GE(player.Frames().size(), slowAfter);
+        player.SetSpeed(slowTo);
+    }
     EXPECT_TRUE(player.WaitLoopEnded());
     EXPECT_TRUE(player.HasEvent(kEventEnd));
     const std::vector<ShownFrame> frames = player.Frames();
@@ -34,7 +45,7 @@ Played PlayToTheEnd(int seconds, int speed) {
         EXPECT_GE(f.frameNumber, previous) << i;
         previous = f.frameNumber;
     }
-    // Fast, every fifth frame is read.
+    // Fast, every fifth frame (or third) is read.
     EXPECT_GE(previous, uint32_t(seconds * 30 - (speed == 4 ? 1 : 5))) << "played to the last frame";
     return {player.VideoRingHighWater(), frames.size()};
 }
@@ -57,6 +68,16 @@ TEST(PlayCtrlRingMemory, RingInUseDoesNotGrowWithTheRecording) {
         EXPECT_LE(longOne.ringHigh, bound);
         EXPECT_LE(longOne.ringHigh, shortOne.ringHigh + kFrameBytes) << "the long recording used more of the ring";
         EXPECT_GT(longOne.framesShown, shortOne.framesShown);
+    }
+}
+
+// Slowing from the fastest speed to a slower fast one brings the writer's
+// wrap point in after the ring has wrapped; every frame read before is
+// still shown as it was read.
+TEST(PlayCtrlRingMemory, SlowingDownKeepsTheFramesStillToShow) {
+    for (size_t shown : {1700u, 2100u, 2500u}) {
+        SCOPED_TRACE("slowed after " + std::to_string(shown) + " frames");
+        PlayToTheEnd(900, 8, 6, shown);
     }
 }
 
