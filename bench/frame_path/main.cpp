@@ -132,9 +132,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "recorder-sim failed\n");
         return 1;
     }
-    const fs::path jpeg = dir.path() / "frame.jpg";
-    testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", files[0].string(), "-frames:v", "1",
-                      "-c:v", "copy", "-bsf:v", "mjpeg2jpeg", jpeg.string()});
+    const fs::path jpegs[2] = {dir.path() / "720p.jpg", dir.path() / "twoview.jpg"};
+    for (int i = 0; i < 2; ++i)
+        testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", files[i].string(), "-frames:v", "1",
+                          "-c:v", "copy", "-bsf:v", "mjpeg2jpeg", jpegs[i].string()});
 
     const std::vector<Job> jobs = {{"1280x720 -> 640x360", 0, 640, 360, false},
                                    {"two views 1280x480 -> 800x300", 1, 800, 300, false},
@@ -166,7 +167,10 @@ int main(int argc, char** argv) {
     }
     if (testsupport::HaveProgram("tjbench")) {
         std::printf("\ntjbench, one 1280x720 frame to BGRX: full %.3f ms, 1/2 %.3f ms, 1/4 %.3f ms\n",
-                    TjbenchMs(jpeg, "1/1"), TjbenchMs(jpeg, "1/2"), TjbenchMs(jpeg, "1/4"));
+                    TjbenchMs(jpegs[0], "1/1"), TjbenchMs(jpegs[0], "1/2"), TjbenchMs(jpegs[0], "1/4"));
+        // 5/8 of 1280x480 is 800x300: the two-view case decoded at its view size.
+        std::printf("tjbench, one two-view 1280x480 frame to BGRX: full %.3f ms, 5/8 %.3f ms\n",
+                    TjbenchMs(jpegs[1], "1/1"), TjbenchMs(jpegs[1], "5/8"));
     } else {
         std::printf("\ntjbench not installed (Debian: libjpeg-turbo-progs)\n");
     }

@@ -66,22 +66,32 @@ TEST(SurfaceArea, AreasBeyondTheWholeOrNotOfThirtyTwoBitsAreRefused) {
     }
 }
 
-TEST(SurfaceArea, AreaOfAWindowIsReportedWrittenWhole) {
+TEST(SurfaceArea, AreaOfAWindowIsReportedWrittenOnceWhenItGoes) {
     RecordingWindow window(20, 10, 1920, 1080);
     Clipper clipper;
     clipper.SetWindow(&window);
     PrimarySurface primary;
     primary.SetClipper(&clipper);
-    SurfaceArea area(primary, {2, 3, 12, 8});
-    SurfaceLock lock;
-    ASSERT_TRUE(area.Lock(&lock));
     const uint32_t red = 0xFF0000;
-    std::memcpy(lock.bits + lock.pitch + 4, &red, 4);
-    area.Unlock();
+    {
+        SurfaceArea area(primary, {2, 3, 12, 8});
+        for (int pass = 0; pass < 2; ++pass) {
+            SurfaceLock lock;
+            ASSERT_TRUE(area.Lock(&lock));
+            std::memcpy(lock.bits + lock.pitch + 4, &red, 4);
+            area.Unlock();
+        }
+        for (const DrawRect& r : window.reported) EXPECT_TRUE(r.Empty()) << "nothing reported while drawing";
+        window.reported.clear();
+    }
     ASSERT_EQ(window.reported.size(), 1u);
     EXPECT_EQ(window.reported[0], (DrawRect{2, 3, 12, 8}));
     EXPECT_EQ(window.Pixel(3, 4), red);
     EXPECT_EQ(window.Pixel(2, 3), 0u);
+
+    window.reported.clear();
+    { SurfaceArea unused(primary, {2, 3, 12, 8}); }
+    EXPECT_TRUE(window.reported.empty()) << "an area never locked reports nothing";
 }
 
 }  // namespace
