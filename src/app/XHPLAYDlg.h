@@ -269,6 +269,8 @@ private:
     void SetSpeedUnitMph();
     void SetSpeedUnitKmh();
     void OnPaint();
+    // The speed label's colours; null for the other controls.
+    HBRUSH GpsPanelCtlColor(CDC* dc, CWnd* wnd);
     LRESULT OnGpsSample(WPARAM, LPARAM entry);
     // Re-selects the current clip in the list and the grid.
     void UpdateFileFocus();

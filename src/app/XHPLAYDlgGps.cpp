@@ -17,6 +17,7 @@ constexpr int kTextRow = 20;
 constexpr int kUnitButtonY = 19;
 constexpr COLORREF kNoFixColour = RGB(64, 64, 64);
 constexpr COLORREF kFixColour = RGB(255, 128, 0);
+constexpr COLORREF kLabelColour = RGB(255, 255, 255);
 
 constexpr int kFixIconId = 1140;
 constexpr int kNoFixIconId = 1141;
@@ -41,7 +42,7 @@ void CXHPLAYDlg::CreateGpsPanel() {
     const int x0 = panel.x + panel.width - 20;
     const RECT label = {x0 + 240, kTextRow, x0 + 240 + 60, kTextRow + 16};
     m_speedLabel.Create(LoadLangString(kTextSpeed).c_str(), WS_CHILD, label, this, kSpeedLabelId);
-    m_speedLabel.SetTextColor(RGB(255, 255, 255));
+    m_speedLabel.SetTextColor(kLabelColour);
     m_speedLabel.SetFont(&m_gpsFont);
     struct Place {
         COverlayText* text;
@@ -162,6 +163,13 @@ void CXHPLAYDlg::SetSpeedUnitKmh() {
     if (!m_bMph) return;
     m_bMph = 0;
     ShowSpeedUnitButtons(true);
+}
+
+HBRUSH CXHPLAYDlg::GpsPanelCtlColor(CDC* dc, CWnd* wnd) {
+    if (!wnd || !m_speedLabel.m_hWnd || wnd->m_hWnd != m_speedLabel.m_hWnd) return nullptr;
+    dc->SetTextColor(kLabelColour);
+    dc->SetBkMode(TRANSPARENT);
+    return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
 }
 
 void CXHPLAYDlg::OnPaint() {

@@ -320,7 +320,10 @@ void CXHPLAYDlg::OnSysCommand(UINT id, LPARAM) {
     about.DoModal();
 }
 
-HBRUSH CXHPLAYDlg::OnCtlColor(CDC*, CWnd*, UINT) { return m_hBlackBrush; }
+HBRUSH CXHPLAYDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
+    if (HBRUSH panel = GpsPanelCtlColor(dc, wnd)) return panel;
+    return m_hBlackBrush;
+}
 
 void CXHPLAYDlg::OnMinimize() { ::platform::ShowWindow(m_hWnd, SW_MINIMIZE); }
 

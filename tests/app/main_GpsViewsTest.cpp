@@ -3,11 +3,12 @@
 // made, played by the real engine on the real clock.
 #include <chrono>
 #include <fstream>
-#include <thread>
+#include <sstream>
 
 #include "app/ViewSizeTable.h"
 #include "controls/ColorCStatic.h"
 #include "controls/MainDlgLink.h"
+#include "main_DriveFixture.h"
 #include "main_Fixture.h"
 #include "media/engine/EngineMessages.h"
 #include "media/engine/PlayerInterface.h"
@@ -21,37 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kDegree = "\xC2\xB0";
-
-// A PC recording of a car driving east from 25.05 N, 121.5 E, made once.
-struct DriveFixture {
-    fs::path avi;
-    testsupport::Json manifest;
-};
-const DriveFixture* Drive() {
-    static const std::unique_ptr<DriveFixture> made = [] {
-        std::unique_ptr<DriveFixture> f;
-        if (!testsupport::HaveProgram("ffmpeg")) return f;
-        const fs::path folder = testsupport::BinaryRoot() / "tests/app/gps-views-fixtures";
-        const fs::path avi = folder / "drive.avi";
-        const fs::path json = folder / "drive.avi.json";
-        std::error_code ec;
-        if (!fs::exists(json, ec)) {
-            const fs::path temp = folder.string() + "." + std::to_string(::getpid());
-            fs::create_directories(temp, ec);
-            const auto r = testsupport::Run({testsupport::RecorderSim().string(), "recording", (temp / "drive.avi").string(),
-                                             "--form", "pc", "--drive", "25.05,121.5,90", "--seconds", "4", "--size",
-                                             "320x240", "--manifest", (temp / "drive.avi.json").string()});
-            if (r.exitCode == 0) fs::rename(temp, folder, ec);
-            fs::remove_all(temp, ec);
-        }
-        if (!fs::exists(json, ec)) return f;
-        f = std::make_unique<DriveFixture>();
-        f->avi = avi;
-        f->manifest = testsupport::Json::Load(json);
-        return f;
-    }();
-    return made.get();
-}
 
 bool IsOrange(COLORREF c) { return GetRValue(c) > 200 && GetGValue(c) > 80 && GetGValue(c) < 170 && GetBValue(c) < 60; }
 
@@ -71,9 +41,9 @@ protected:
         window->ShowWindow(SW_SHOW);
         Pump();
     }
-    void OpenDrive() {
-        if (!Drive()) GTEST_SKIP() << "the recorder simulator and ffmpeg make the fixture";
-        window->OpenDroppedPaths({Drive()->avi.string()});
+    void OpenDriveRecording() {
+        if (!DriveRecording()) GTEST_SKIP() << "the recorder simulator and ffmpeg make the fixture";
+        window->OpenDroppedPaths({DriveRecording()->avi.string()});
         Pump();
         ASSERT_TRUE(PlayerIsOpen(window->Player()));
     }
@@ -220,11 +190,11 @@ TEST_F(GpsViewsTest, GpsValueFreedOnceHandledOrDropped) {
 
 TEST_F(GpsViewsTest, PanelFollowsTheRecordingBeingPlayed) {
     Open();
-    OpenDrive();
+    OpenDriveRecording();
     Command(layout_id::kPlay);
     ASSERT_TRUE(WaitFor([&] { return window->GpsFixShown(); }));
     // The simulator's first point, read from its own record (ddmm.mmmm).
-    const testsupport::Json& first = Drive()->manifest["gps"][0];
+    const testsupport::Json& first = DriveRecording()->manifest["gps"][0];
     const long lat = static_cast<long>(first["lat"][0].integer());
     const long lon = static_cast<long>(first["lon"][0].integer());
     EXPECT_EQ(window->LatitudeText().GetText(),
@@ -236,7 +206,7 @@ TEST_F(GpsViewsTest, PanelFollowsTheRecordingBeingPlayed) {
 
 TEST_F(GpsViewsTest, ViewSizesWhilePlayingRelayoutAndResumeAtTheSameSpeed) {
     Open();
-    OpenDrive();
+    OpenDriveRecording();
     Command(layout_id::kPlay);
     ASSERT_TRUE(WaitFor([&] { return Playing(); }));
     Command(layout_id::kFast);
@@ -377,7 +347,7 @@ TEST_F(GpsViewsTest, GSensorDataSurvivesClosesAndQueuedMessages) {
 
 TEST_F(GpsViewsTest, GSensorCursorFollowsThePlayingPosition) {
     Open();
-    OpenDrive();
+    OpenDriveRecording();
     ASSERT_GT(window->KeptGSensorSampleCount(), 0u);
     Command(layout_id::kMedium);
     Command(layout_id::kGSensorButton);
@@ -406,7 +376,7 @@ TEST_F(GpsViewsTest, GSensorCursorFollowsThePlayingPosition) {
 TEST_F(GpsViewsTest, SnapshotWithGpsAndTheOverwriteQuestion) {
     if (!testsupport::HaveProgram("djpeg") || !testsupport::HaveProgram("exiftool")) GTEST_SKIP() << "djpeg, exiftool";
     Open();
-    OpenDrive();
+    OpenDriveRecording();
     const fs::path chosen = dir / "shot";
     const fs::path written = dir / "shot.jpg";
     int asked = 0;
