@@ -78,7 +78,7 @@ void CXHPLAYDlg::MoveGSensorCursor(int frame) {
     m_pGSensor->SetPlayPosition(x, frame);
 }
 
-// The samples and the information stay the player's; what is kept is a copy.
+// Both payloads go with their messages; what is kept is a copy.
 LRESULT CXHPLAYDlg::OnGSensorSamples(WPARAM, LPARAM lParam) {
     const auto* samples = reinterpret_cast<const uint8_t*>(lParam);
     if (!samples) return 0;
@@ -89,7 +89,8 @@ LRESULT CXHPLAYDlg::OnGSensorSamples(WPARAM, LPARAM lParam) {
 
 LRESULT CXHPLAYDlg::OnGSensorInfo(WPARAM, LPARAM lParam) {
     if (const auto* info = reinterpret_cast<const GSensorBlockInfo*>(lParam)) std::memcpy(&m_gsensorInfo, info, sizeof m_gsensorInfo);
-    if (m_gsensorInfo.byteCount == 0) m_gsensorSamples.clear();
+    // The kept samples were the previous file's; its own follow.
+    m_gsensorSamples.clear();
     if (m_pGSensor) m_pGSensor->SetSampleInfo(m_gsensorInfo);
     return 0;
 }
