@@ -47,16 +47,6 @@ protected:
         Pump();
         ASSERT_TRUE(PlayerIsOpen(window->Player()));
     }
-    bool Playing() { return PlayerIsPlaying(window->Player()); }
-    template <class Pred>
-    bool WaitFor(Pred pred, int ms = 8000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            PumpFor(10);
-        }
-        return true;
-    }
     void PostGps(double latitude, double longitude, double speed, double heading, bool valid = true) {
         auto entry = std::make_unique<_GpsValEntry>();
         entry->valid = valid ? 1 : 0;
