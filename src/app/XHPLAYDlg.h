@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/BackupHost.h"
+#include "app/GoogleMapDlg.h"
 #include "app/GroupGrid.h"
 #include "app/Layout.h"
 #include "app/RecordingList.h"
@@ -46,7 +47,8 @@ class CXHPLAYDlg : public CVxSkinDialog,
                    public LayoutOwner,
                    public RecordListHost,
                    public GroupGridHost,
-                   public CMainDlgLink {
+                   public CMainDlgLink,
+                   public MapWindowHost {
 public:
     static constexpr UINT IDD = 102;
     static constexpr int kControllerSlots = 1024;
@@ -246,6 +248,38 @@ private:
     // From the tool box: 0 the first map provider's page, 1 the second's.
     void SetMapProvider(int provider);
 
+public:
+    // Map window.
+    void ShowMapWindow(int show, int value);
+    void ToggleMapWindow();
+    void ToggleMapDocking();
+    CGoogleMapDlg* MapWindow() const { return m_pMapDlg.get(); }
+    int GpsInfoFlag() const { return m_nGpsInfoFlag; }
+    int MapProviderValue() const { return m_nMapProvider; }
+    bool MapOpening() const { return m_bMapOpening; }
+    // MapWindowHost.
+    int MapClipCount() const override { return m_records.ClipCount(); }
+    const ClipRecord& MapClip(int index) const override { return m_records.Clip(index); }
+    int MapCurrentClip() const override { return m_nCurrentClip; }
+    int MapFocusedListRow() const override { return m_nListFocusRow; }
+    void MapRecordingGps(int listIndex, std::vector<_GpsValEntry>& points) override;
+
+private:
+    LRESULT OnMapClosed(WPARAM, LPARAM);
+    LRESULT OnDockToggle(WPARAM, LPARAM);
+    LRESULT OnGpsClear(WPARAM, LPARAM);
+    void OpenMapWindowAtStart();
+    // The main window ends: the map window goes, the stored wish stays.
+    void EndMapWindow();
+    void CreateMapWindow(int value);
+    void CloseMapWindow();
+    // The map page's status and track as playback goes.
+    void MapPageReady();
+    void MapPagePause();
+    void MapPageStop();
+    void MapPageMark();
+    void MapPageRedrawTrack();
+
     CSettingsFile& m_settings;
     platform::Clock& m_clock;
     SkinGeometry m_skin;
@@ -314,4 +348,8 @@ private:
     int m_nGpsInfoFlag = 0;
     // Map window.
     int m_nMapProvider = 0;
+    std::unique_ptr<CGoogleMapDlg> m_pMapDlg;
+    bool m_bMapWanted = false;    // open the map at the next start
+    bool m_bMapOpening = false;   // waiting for the map service's reach check
+    std::shared_ptr<bool> m_mapCheckAlive = std::make_shared<bool>(true);
 };

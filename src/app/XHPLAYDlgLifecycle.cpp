@@ -20,6 +20,7 @@ constexpr int kImageListBitmap = 165;
 constexpr int kBackgroundBitmap = 148;
 constexpr int kLogoBitmap = 199;
 constexpr int kVolumeIconId = 191;
+constexpr int kMenuMap = 32815;
 
 // "OVL" is the maker's other brand; this program shows "KT".
 std::string Rebranded(std::string text) {
@@ -76,7 +77,7 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_MESSAGE(WM_UI_READY, OnUiReady)
     ON_MESSAGE(WM_UI_BUSY, OnUiBusy)
     ON_MESSAGE(WM_GPS_SAMPLE, OnIgnored)
-    ON_MESSAGE(WM_GPS_CLEAR, OnIgnored)
+    ON_MESSAGE(WM_GPS_CLEAR, OnGpsClear)
     ON_MESSAGE(WM_GSENSOR_SAMPLES, OnGSensorSamples)
     ON_MESSAGE(WM_GSENSOR_INFO, OnGSensorInfo)
     ON_MESSAGE(WM_PLAY_POSITION, OnPlayPosition)
@@ -90,6 +91,10 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_MESSAGE(WM_BACKUP_START, OnIgnored)
     ON_MESSAGE(WM_BITMAPSLIDER_MOVING, OnSliderMoving)
     ON_MESSAGE(WM_BITMAPSLIDER_MOVED, OnSliderMoved)
+    // Map window.
+    ON_MESSAGE(WM_MAP_CLOSED, OnMapClosed)
+    ON_MESSAGE(WM_DOCK_TOGGLE, OnDockToggle)
+    ON_COMMAND(kMenuMap, ToggleMapWindow)
 END_MESSAGE_MAP()
 
 CXHPLAYDlg::CXHPLAYDlg(CSettingsFile& settings, platform::Clock& clock, CWnd* parent)
@@ -110,6 +115,7 @@ CXHPLAYDlg::CXHPLAYDlg(CSettingsFile& settings, platform::Clock& clock, CWnd* pa
 CXHPLAYDlg::~CXHPLAYDlg() {
     if (m_hWnd) DestroyWindow();
     CSettingsFile::ExitState state;
+    state.mapWindowOpen = m_bMapWanted;
     state.mapProvider = m_settings.MapProvider();
     state.language = GetUiLanguage();
     m_settings.SaveAtExit(state);
@@ -189,6 +195,7 @@ BOOL CXHPLAYDlg::OnInitDialog() {
     m_nTimeZoneResult = 0;
     SetUpSliders();
     m_layout.Relayout(true);
+    OpenMapWindowAtStart();
 
     m_bFullScreen = false;
     m_pPlayer = PlayerGetMediaPlayCtrl(m_controllers[0]);
@@ -274,6 +281,7 @@ void CXHPLAYDlg::SetUpSliders() {
 void CXHPLAYDlg::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
+    EndMapWindow();
     if (HasSource()) {
         PlayerStop(m_pPlayer);
         PlayerCloseFile(m_pPlayer);
