@@ -243,13 +243,13 @@ private:
 
     // GPS panel and pop-out windows.
     void ShowGpsPanel(int show);
-    // Hands a GPS value to the map window, when one is open.
-    void ForwardGpsToMap(const _GpsValEntry& entry);
-    // From the tool box: 0 the first map provider's page, 1 the second's.
-    void SetMapProvider(int provider);
 
 public:
     // Map window.
+    // From the tool box: 0 the first map provider's page, 1 the second's.
+    void SetMapProvider(int provider);
+    // Hands a GPS value to the map window, when one is open.
+    void ForwardGpsToMap(const _GpsValEntry& entry);
     void ShowMapWindow(int show, int value);
     void ToggleMapWindow();
     void ToggleMapDocking();
