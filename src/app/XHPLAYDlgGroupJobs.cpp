@@ -87,6 +87,7 @@ void CXHPLAYDlg::StartCheckedGroupJob(BackupMode mode, const std::vector<int>& g
 void CXHPLAYDlg::OnSaveButton() {
     if (!HasSource() || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     const bool repair = m_bRepairFlag != 0;
     if (!repair && !ChooseBackupFolder()) return;
     const std::vector<int> groups =
@@ -97,6 +98,7 @@ void CXHPLAYDlg::OnSaveButton() {
 void CXHPLAYDlg::OnKmlButton() {
     if (!HasSource() || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     if (!ChooseBackupFolder()) return;
     const std::vector<int> groups =
         GroupsForSave(m_records.MutableClips(), m_records.ClipCount(), CheckedGroups(), false);
@@ -106,6 +108,7 @@ void CXHPLAYDlg::OnKmlButton() {
 void CXHPLAYDlg::OnUnlockButton() {
     if (m_chSourceKind != 'C' || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     const std::vector<int> groups = CheckedGroups();
     if (groups.empty()) return;
     if (!AskOkCancel(kTextUnlockSure)) {
@@ -118,6 +121,7 @@ void CXHPLAYDlg::OnUnlockButton() {
 void CXHPLAYDlg::OnDeleteButton() {
     if (m_chSourceKind != 'C' || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     const int count = m_records.ClipCount();
     const std::vector<int> groups = CheckedGroups();
     if (count < 1 || groups.empty()) return;
@@ -190,6 +194,7 @@ void CXHPLAYDlg::RelistChangedCard(BackupMode mode) {
 
 LRESULT CXHPLAYDlg::OnJobProgress(WPARAM, LPARAM) {
     if (!m_bJobRunning) return 0;
+    MapPageReady();
     m_dProgress = AdvanceProgress(m_dProgress, m_dProgressStep);
     m_progress.SetPos(ProgressPosition(m_dProgress));
     return 0;

@@ -15,7 +15,7 @@
 #include "app/XHPLAYDlg.h"
 #include "media/engine/PlayerInterface.h"
 #include "platform/gui/headless/Headless.h"
-#include "platform/storage/DriveEntry.h"
+#include "support/ImageDrive.h"
 #include "support/Json.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
@@ -37,7 +37,7 @@ const Fixtures& SharedFixtures();
 // A fresh copy of a card image in the test's folder (the window writes the time zone).
 std::filesystem::path CopyCard(const testsupport::TempDir& dir, const std::filesystem::path& image,
                                const std::string& name);
-platform::DriveEntry Drive(char letter, int number, const std::filesystem::path& image);
+using testsupport::ImageDrive;
 
 // The places of a card the program writes: the first volume's start and
 // the second volume's table, lock map, marker and settings sectors.

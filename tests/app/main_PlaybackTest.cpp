@@ -21,7 +21,7 @@ protected:
     void SetUp() override {
         if (!SharedFixtures().made) GTEST_SKIP() << "the recorder simulator and ffmpeg make the fixtures";
         card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-        UseDrives({Drive('E', 0, card)});
+        UseDrives({ImageDrive('E', 0, card)});
         Open();
         ASSERT_EQ(window->Records().ClipCount(), 3);
     }
