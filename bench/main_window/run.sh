@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays one 60 s 1280x720 30 fps recording under Xvfb in the player (from a
-# card image, PLAY clicked through XTEST), in mpv and in ffplay, each in a
-# 640x360 view (the player's start view), and prints for each: time from
+# card image, its medium view chosen and PLAY clicked through XTEST), in mpv
+# and in ffplay, each in an 848x480 view (the player's medium view), and
+# prints for each: time from
 # start to the first frame on screen, CPU time per second of playback (and
 # its ratio to mpv's), peak RSS; for the player also the frames it presented
 # while playing the whole recording against the frames expected (those of
@@ -40,7 +41,8 @@ fi
 printf 'E 0 "%s"\n' "$work/card.img" >"$work/drives.txt"
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 960x720x24 -nolisten tcp >/dev/null 2>&1 &
+# The view-size buttons are shown on screens wider than 1024 pixels.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 children=("$xvfb")
 cleanup() { kill "${children[@]}" 2>/dev/null || true; }
@@ -73,7 +75,7 @@ grab_s=$($probe grab-time)
 
 # mpv
 t0=$(now)
-mpv --vo=x11 --ao=null --geometry=640x360+0+0 --autofit=640x360 --no-border --really-quiet "$rec" &
+mpv --vo=x11 --ao=null --geometry=848x480+0+0 --autofit=848x480 --no-border --really-quiet "$rec" &
 pid=$!; children+=("$pid")
 measure "$pid" "$t0" 20 30
 mpv_first=$first mpv_cpu=$cpu_per_s mpv_rss=$rss
@@ -81,25 +83,33 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 
 # ffplay
 t0=$(now)
-SDL_AUDIODRIVER=dummy ffplay -v error -an -x 640 -y 360 -left 0 -top 0 -noborder -autoexit "$rec" &
+SDL_AUDIODRIVER=dummy ffplay -v error -an -x 848 -y 480 -left 0 -top 0 -noborder -autoexit "$rec" &
 pid=$!; children+=("$pid")
 measure "$pid" "$t0" 20 30
 ff_first=$first ff_cpu=$cpu_per_s ff_rss=$rss
 kill "$pid"; wait "$pid" 2>/dev/null || true
 
 # The player: its window at the screen's origin; the view's top left at
-# (8, 38), PLAY at (410, 605), the seek slider's track along y 403.
+# (8, 38); the medium view's button at (602, 30) in the small view; in the
+# medium view PLAY at (410, 725) and the seek slider's track along y 523.
+# The G-sensor window stays closed, so that the slider keeps its place.
 state=$work/state
 rm -rf "$state"; mkdir -p "$state/home"
+printf '[GSensor]\nEnable=0\n' >"$state/Default_Folder.ini"
 t0=$(now)
 HOME=$state/home XDG_STATE_HOME=$state XDG_CONFIG_HOME=$state/config XH_TRACE=1 XH_REPORT_FRAMES=1 \
+  XH_SETTINGS_FILE=$state/Default_Folder.ini \
   XH_DRIVE_TABLE=$work/drives.txt SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw \
   "$build/src/app/xhplay" >"$work/xhplay.out" 2>&1 &
 pid=$!; children+=("$pid")
 xh_first=$($probe wait-change 28 68 600 300 "$t0" 20 --colourful)
 [ "$xh_first" != none ] || { echo "the player showed no frame" >&2; exit 1; }
+# The medium view takes over the grid's place beside the small view.
+grown=$($probe wait-change 660 60 180 300 0 5 --then xdotool mousemove 602 30 click 1)
+[ "$grown" != none ] || { echo "the medium view did not open" >&2; exit 1; }
+sleep 1
 played=$(now)
-xdotool mousemove 410 605 click 1
+xdotool mousemove 410 725 click 1
 measure "$pid" "$(now)" 28 68
 xh_cpu=$cpu_per_s
 # Plays to the end, where it stands paused on the first frame; each click
@@ -108,7 +118,7 @@ left=$(calc "$seconds + 3 - ($(now) - $played)")
 case $left in -*) ;; *) sleep "$left" ;; esac
 seeks=()
 for x in 100 500 200 600 150 450 300 550 250; do
-  seeks+=("$($probe wait-change 28 68 600 300 0 3 --then xdotool mousemove "$x" 403 click 1)")
+  seeks+=("$($probe wait-change 28 68 600 300 0 3 --then xdotool mousemove "$x" 523 click 1)")
   sleep 0.4
 done
 xh_rss=$(peak_rss_of "$pid")

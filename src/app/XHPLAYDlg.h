@@ -263,6 +263,8 @@ private:
     void CreateHeadingArrow();
     void ShowGpsPanel(int show);
     void ShowGpsInfo(const _GpsValEntry& entry);
+    // No source any more: blank texts, no fix.
+    void ClearGpsPanel();
     // Fix presentation: SetGpsFix acts on a change while the panel is shown.
     void SetGpsFix(bool fix);
     void ApplyGpsFix(bool fix);

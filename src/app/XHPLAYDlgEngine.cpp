@@ -88,5 +88,6 @@ void CXHPLAYDlg::OnSourceLost() {
     m_seekSlider.SetPos(0);
     m_seekSlider.Enable(FALSE);
     DispatchPendingExceptPlayNext();
+    ClearGpsPanel();
     ::platform::UpdateWindow(m_hWnd);
 }

@@ -132,6 +132,11 @@ void CXHPLAYDlg::ShowGpsInfo(const _GpsValEntry& entry) {
     m_overlaySpeed.SetText(FormatSpeed(entry.speed, m_bMph != 0, fix));
 }
 
+void CXHPLAYDlg::ClearGpsPanel() {
+    for (COverlayText* text : {&m_overlayLongitude, &m_overlayLatitude, &m_overlaySpeed}) text->SetText(" ");
+    SetGpsFix(false);
+}
+
 void CXHPLAYDlg::ShowHeading(double heading) {
     m_nHeadingIndex = HeadingArrowIndex(heading);
     if (m_headingArrow.m_hWnd && m_headingBitmaps[m_nHeadingIndex].GetSafeHandle())

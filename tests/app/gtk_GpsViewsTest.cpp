@@ -53,7 +53,7 @@ TEST_F(GtkMainWindowTest, GpsPanelViewSizesAndTheGSensorWindowOnScreen) {
     const fs::path shots = testsupport::BinaryRoot() / "tests/app";
     const auto checkOnScreen = [&](const std::string& name) {
         ClickAt(Centre(Item(layout_id::kPlay)));  // paused: the picture holds still for the shot
-        ASSERT_TRUE(window->Paused());
+        ASSERT_TRUE(WaitFor([&] { return window->Paused(); }));
         Pump(400);
         const std::vector<uint8_t> shot = Shot((shots / name).string());
         // The longitude is painted in orange over the window's top band.
@@ -70,15 +70,16 @@ TEST_F(GtkMainWindowTest, GpsPanelViewSizesAndTheGSensorWindowOnScreen) {
         EXPECT_EQ(testsupport::ScreenPixel(server, shot, cursor.x, cursor.y), kYellow) << name;
         // Playing again, sped up (the pause went back to normal speed).
         ClickAt(Centre(Item(layout_id::kPlay)));
-        ASSERT_FALSE(window->Paused());
+        ASSERT_TRUE(WaitFor([&] { return !window->Paused() && PlayerIsPlaying(window->Player()); }));
         ClickAt(Centre(Item(layout_id::kFast)));
-        ASSERT_EQ(window->SpeedIndex(), 5);
+        ASSERT_TRUE(WaitFor([&] { return window->SpeedIndex() == 5; }))
+            << "position " << window->SeekSlider().GetPos() << " of " << window->SeekSlider().GetRangeMax();
     };
     checkOnScreen("gps-gsensor-small.png");
 
     // The medium view through its button: the layout grows, playback goes on at the same speed.
     ClickAt(Centre(Item(layout_id::kMedium)));
-    EXPECT_EQ(window->GetViewSizeMode(), 1);
+    ASSERT_TRUE(WaitFor([&] { return window->GetViewSizeMode() == 1; }));
     EXPECT_TRUE(PlayerIsPlaying(window->Player()));
     EXPECT_EQ(window->SpeedIndex(), 5);
     EXPECT_EQ(window->Layout().ViewRect().Width(), 848);
@@ -87,7 +88,7 @@ TEST_F(GtkMainWindowTest, GpsPanelViewSizesAndTheGSensorWindowOnScreen) {
 
     // The speed unit through its button.
     ClickAt(Centre(Item(layout_id::kMph)));
-    EXPECT_TRUE(window->SpeedInMph());
+    EXPECT_TRUE(WaitFor([&] { return window->SpeedInMph(); }));
 
     // Floating on its own, then docked again.
     platform::SendMessage(window->m_hWnd, WM_COMMAND, layout_id::kGSensorDock, 0);
@@ -100,7 +101,7 @@ TEST_F(GtkMainWindowTest, GpsPanelViewSizesAndTheGSensorWindowOnScreen) {
 
     // The G-sensor button closes it.
     ClickAt(Centre(Item(layout_id::kGSensorButton)));
-    EXPECT_EQ(window->GSensorWindow(), nullptr);
+    EXPECT_TRUE(WaitFor([&] { return window->GSensorWindow() == nullptr; }));
     window->DestroyWindow();
     Pump(200);
     window.reset();

@@ -15,7 +15,7 @@ const DriveFixture* DriveRecording() {
     static const std::unique_ptr<DriveFixture> made = [] {
         std::unique_ptr<DriveFixture> f;
         if (!testsupport::HaveProgram("ffmpeg")) return f;
-        const fs::path folder = testsupport::BinaryRoot() / "tests/app/drive-fixtures";
+        const fs::path folder = testsupport::BinaryRoot() / "tests/app/drive-12s-fixtures";
         const fs::path json = folder / "drive.avi.json";
         std::error_code ec;
         if (!fs::exists(json, ec)) {
@@ -24,7 +24,7 @@ const DriveFixture* DriveRecording() {
             fs::create_directories(temp, ec);
             const auto r = testsupport::Run({testsupport::RecorderSim().string(), "recording",
                                              (temp / "drive.avi").string(), "--form", "pc", "--drive", "25.05,121.5,90",
-                                             "--seconds", "4", "--size", "320x240", "--manifest",
+                                             "--seconds", "12", "--size", "320x240", "--manifest",
                                              (temp / "drive.avi.json").string()});
             if (r.exitCode == 0) fs::rename(temp, folder, ec);
             fs::remove_all(temp, ec);

@@ -1,5 +1,5 @@
 #pragma once
-// A PC recording of a car driving east from 25.05 N, 121.5 E (four seconds,
+// A PC recording of a car driving east from 25.05 N, 121.5 E (12 seconds,
 // 320 x 240, GPS and G-sensor data), made once by the recorder simulator
 // under the build folder.
 

@@ -192,6 +192,13 @@ TEST_F(GpsViewsTest, PanelFollowsTheRecordingBeingPlayed) {
     EXPECT_EQ(window->LongitudeText().GetText(),
               "E " + std::to_string(lon / 100) + kDegree + std::to_string(lon % 100) + ".0000");
     EXPECT_EQ(window->HeadingIndex(), 2);  // heading 90: east
+
+    // The source gone: blank texts and no fix.
+    window->OnSourceLost();
+    EXPECT_EQ(window->LongitudeText().GetText(), " ");
+    EXPECT_EQ(window->SpeedText().GetText(), " ");
+    EXPECT_FALSE(window->GpsFixShown());
+    EXPECT_TRUE(Shown(window->GpsNoFixIcon()));
 }
 
 TEST_F(GpsViewsTest, ViewSizesWhilePlayingRelayoutAndResumeAtTheSameSpeed) {

@@ -238,11 +238,12 @@ int StripPrefix(std::string& s, bool hide) {
 
 }  // namespace platform
 
-// Fontconfig keeps its configuration for the life of the process; the leak
-// checker of sanitizer builds is told so for every program that draws text
-// (weak: a program may bring its own list).
+// Fontconfig, and on the GTK front end D-Bus, GLib, GTK and GDK, keep
+// what they set up for the life of the process; the leak checker of
+// sanitizer builds is told so for every program that draws text (weak: a
+// program may bring its own list).
 extern "C" __attribute__((weak, used, visibility("default"))) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n";
 }
 
 namespace platform {
