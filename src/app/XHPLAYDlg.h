@@ -250,7 +250,10 @@ private:
     void ReopenCardAfterToolBox();
     void ReloadLanguageTexts();
     void StopGroupJob();
+    // Stops the job and forgets it, without touching the list.
+    void ClearGroupJob();
     void EndGroupJob(bool cardChanged);
+    void ReportJobFailure(int code);
     void RelistChangedCard(BackupMode mode);
 
     // GPS panel and pop-out windows.

@@ -152,9 +152,8 @@ void CXHPLAYDlg::StopGroupJob() {
     EndGroupJob(JobChangesCard(m_jobMode));
 }
 
-void CXHPLAYDlg::EndGroupJob(bool cardChanged) {
+void CXHPLAYDlg::ClearGroupJob() {
     PlayerStopJob(m_controllers[0]);
-    const BackupMode mode = m_jobMode;
     m_bJobRunning = 0;
     m_jobMode = BackupMode::Backup;
     m_dialogMode = BackupMode::Backup;
@@ -163,6 +162,11 @@ void CXHPLAYDlg::EndGroupJob(bool cardChanged) {
     m_dProgress = 0;
     m_progress.ShowWindow(SW_HIDE);
     m_progress.SetPos(0);
+}
+
+void CXHPLAYDlg::EndGroupJob(bool cardChanged) {
+    const BackupMode mode = m_jobMode;
+    ClearGroupJob();
     SetUIState(m_chSourceKind == 'C' ? kUiCardReady : kUiFileReady);
     EnableItem(layout_id::kOpen, true);
     EnableItem(layout_id::kToolbox, true);
@@ -213,12 +217,16 @@ LRESULT CXHPLAYDlg::OnJobFinished(WPARAM, LPARAM) {
 LRESULT CXHPLAYDlg::OnJobError(WPARAM, LPARAM code) {
     // A stopped job's late failure has nothing left to report.
     if (!m_bJobRunning || (code != -9 && code != -10)) return 0;
-    const std::string title = GetWindowTextString(m_hWnd);
-    ::platform::MessageBox(m_hWnd, LoadLangString(code == -9 ? kTextCardLocked : kTextInitFailed).c_str(),
-                           title.c_str(), MB_OK);
+    ReportJobFailure(static_cast<int>(code));
     // A failed delete, unlock or repair may have changed part of the card.
     StopGroupJob();
     return 0;
+}
+
+void CXHPLAYDlg::ReportJobFailure(int code) {
+    const std::string title = GetWindowTextString(m_hWnd);
+    ::platform::MessageBox(m_hWnd, LoadLangString(code == -9 ? kTextCardLocked : kTextInitFailed).c_str(),
+                           title.c_str(), MB_OK);
 }
 
 LRESULT CXHPLAYDlg::OnRepairDone(WPARAM, LPARAM) {

@@ -87,7 +87,7 @@ void CXHPLAYDlg::StopAndCloseSource() {
 void CXHPLAYDlg::ForgetSource() {
     m_gsensorSamples.clear();
     m_gsensorInfo = GSensorBlockInfo{};
-    PlayerStopJob(m_controllers[0]);
+    ClearGroupJob();
     m_target.selection.password.clear();
     m_target.selection.status.clear();
     m_view0.Invalidate(TRUE);

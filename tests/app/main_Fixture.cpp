@@ -198,4 +198,34 @@ void MainWindowTest::Command(int id) {
 
 std::string MainWindowTest::ListText(int row, int column) { return window->List().GetItemText(row, column); }
 
+namespace {
+
+int g_dialogControl = 0;
+std::function<void(HWND)> g_dialogScript;
+bool g_dialogShown = false;
+
+void ActOnDialog(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND active = platform::GetActiveWindow();
+    if (!active || !platform::GetDlgItem(active, g_dialogControl)) return;
+    platform::KillTimer(nullptr, id);
+    g_dialogShown = true;
+    if (g_dialogScript) g_dialogScript(active);
+}
+
+}  // namespace
+
+void MainWindowTest::WhenDialogShows(int controlId, std::function<void(HWND)> script) {
+    g_dialogControl = controlId;
+    g_dialogScript = std::move(script);
+    g_dialogShown = false;
+    platform::SetTimer(nullptr, 0, 20, ActOnDialog);
+}
+
+bool MainWindowTest::DialogShown() { return g_dialogShown; }
+
+void MainWindowTest::ClickLater(HWND dialog, int id) {
+    platform::PostMessage(dialog, platform::WM_COMMAND, MAKEWPARAM(id, platform::BN_CLICKED),
+                          reinterpret_cast<LPARAM>(platform::GetDlgItem(dialog, id)));
+}
+
 }  // namespace maintest
