@@ -225,10 +225,10 @@ void CFormatDlg::OnSetPassword() {
 }
 
 void CFormatDlg::OnSetTimeZone() {
+    // A settings-sector write like the one every card opening makes: the
+    // open card stays open.
     const std::string drive = DriveText();
-    BeginCardWork();
     const int result = m_card.SetTimeZone(drive, m_comboTimeZone.GetCurSel() - 12);
-    EndCardWork();
     if (result == -1)
         Message(kTextCheckDisk, MB_ICONEXCLAMATION, drive);
     else
