@@ -6,7 +6,7 @@
 #include "app/BackupDlg.h"
 #include "app/MainBackupHost.h"
 #include "app/XHPLAYDlg.h"
-#include "card/Utf16Text.h"
+#include "platform/base/TextConversion.h"
 #include "media/engine/PlayerInterface.h"
 
 namespace {
@@ -43,5 +43,5 @@ BOOL CXHPLAYDlg::StartGroupJob(bool, int count, double seconds) {
 
 void CXHPLAYDlg::ExportGpsLogKml(const std::vector<GpsLogEntry>&) {
     // The job writes the card's whole log; no entry is chosen apart.
-    PlayerKmlGpsLog(Utf8ToUtf16(BackupFolderPrefix()), {});
+    PlayerKmlGpsLog(platform::Utf8ToUtf16(BackupFolderPrefix()), {});
 }
