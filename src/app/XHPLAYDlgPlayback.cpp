@@ -36,7 +36,7 @@ void CXHPLAYDlg::OnPlayPause() {
     if (PlayerIsPlaying(m_pPlayer)) {
         PlayerPause(m_pPlayer);
         m_bPaused = 1;
-        if (m_nSpeed != kNormalSpeed) {
+        if (m_nSpeed != kNormalSpeed && !m_bResizePause) {
             SetSpeed(kNormalSpeed);
             PlayerRedraw(m_controllers[0]);
         }
@@ -116,7 +116,7 @@ void CXHPLAYDlg::OnLayoutButton(UINT id) {
     if (id == layout_id::kUnlock) OnUnlockButton();
     if (id == layout_id::kRepair) OnRepairButton();
     if (id == layout_id::kKml) OnKmlButton();
-    // The view sizes, map and G-sensor buttons are not wired yet.
+    OnViewButton(id);
 }
 
 int CXHPLAYDlg::ListRowOfClip(int clip) const {

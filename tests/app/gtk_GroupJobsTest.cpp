@@ -39,7 +39,7 @@ protected:
 
 TEST_F(GtkGroupJobsTest, SaveAndKmlClickedOnCheckedGroupsWriteFilesThatToolsRead) {
     const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
-    platform::UseDrives({maintest::Drive('E', 0, card)});
+    platform::UseDrives({maintest::ImageDrive('E', 0, card)});
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_EQ(window->List().GetItemCount(), 3);
 

@@ -27,7 +27,7 @@ fs::path GroupJobsTest::MakeCard(const std::string& name, const std::vector<std:
 
 void GroupJobsTest::OpenCardImage(const fs::path& image, int groups) {
     card = image;
-    UseDrives({Drive('E', 0, card)});
+    UseDrives({ImageDrive('E', 0, card)});
     Open();
     ASSERT_EQ(window->List().GetItemCount(), groups);
     ASSERT_EQ(window->UiStateValue(), kUiCardReady);
