@@ -237,8 +237,10 @@ void CFormatDlg::OnSetTimeZone() {
 
 void CFormatDlg::OnSelectBackupFolder() {
     std::string folder;
-    m_target.folderChosen = ::platform::ChooseFolder(m_hWnd, LoadLangString(kTextFolderTitle),
-                                                     m_settings.StoredFolder(), &folder);
+    // Unshown, the picker belongs to the window that asked.
+    HWND owner = m_hWnd ? m_hWnd : m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    m_target.folderChosen =
+        ::platform::ChooseFolder(owner, LoadLangString(kTextFolderTitle), m_settings.StoredFolder(), &folder);
     if (!m_target.folderChosen || !m_settings.StoreChosenFolder(folder)) return;
     if (m_hWnd) SetDlgItemText(m_hWnd, IDC_TB_FOLDER, m_settings.StoredFolder().c_str());
     if (m_target.folderStored) m_target.folderStored();
