@@ -135,6 +135,8 @@ bool CFormatDlg::AskErase(uint32_t textId, const std::string& driveText) {
 }
 
 void CFormatDlg::StartCardJob(JobKind kind, const std::string& driveText) {
+    // The card stays with the running worker.
+    if (m_job) return;
     EnableCardButtons(FALSE);
     m_progress.ShowWindow(SW_SHOW);
     BeginCardWork();
@@ -169,7 +171,7 @@ LRESULT CFormatDlg::OnJobDone(WPARAM worker, LPARAM) {
 
 void CFormatDlg::OnSpeedTest() {
     const std::string drive = DriveText();
-    if (drive.empty()) return;
+    if (drive.empty() || m_job) return;
     EnableWindow(FALSE);
     ::platform::MoveWindow(m_progress.m_hWnd, 135, 244, 200, 20, TRUE);
     m_progress.ShowWindow(SW_SHOW);

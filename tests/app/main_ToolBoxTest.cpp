@@ -63,7 +63,7 @@ TEST_F(ToolBoxFromMainTest, FormatNamesTheDriveAndLeavesAnEmptyCardWithNoSource)
     boxAnswer = platform::IDYES;
     RunToolBox([](HWND t) { ClickLater(t, CFormatDlg::IDC_TB_FORMAT); });
     EXPECT_TRUE(BoxShown(LoadLangString(308) + "\n\n" + DriveLine()));
-    EXPECT_TRUE(BoxShown(LoadLangString(306)));
+    EXPECT_TRUE(BoxShown(LoadLangString(306))) << testing::PrintToString(Boxes());
     // The formatted card holds no recordings: nothing to list.
     EXPECT_EQ(window->UiStateValue(), kUiNoSource);
     EXPECT_EQ(window->List().GetItemCount(), 0);
