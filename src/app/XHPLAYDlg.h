@@ -10,6 +10,7 @@
 
 #include "app/BackupHost.h"
 #include "app/GSensorDlg.h"
+#include "app/GoogleMapDlg.h"
 #include "app/GroupGrid.h"
 #include "app/Layout.h"
 #include "app/OverlayText.h"
@@ -49,7 +50,8 @@ class CXHPLAYDlg : public CVxSkinDialog,
                    public LayoutOwner,
                    public RecordListHost,
                    public GroupGridHost,
-                   public CMainDlgLink {
+                   public CMainDlgLink,
+                   public MapWindowHost {
 public:
     static constexpr UINT IDD = 102;
     static constexpr int kControllerSlots = 1024;
@@ -302,10 +304,42 @@ private:
     LRESULT OnGSensorClosed(WPARAM, LPARAM);
     // The playing frame, as the seek slider's thumb shows it, to the G-sensor cursor.
     void MoveGSensorCursor(int frame);
-    // Hands a GPS value to the map window, when one is open.
-    void ForwardGpsToMap(const _GpsValEntry& entry);
+
+public:
+    // Map window.
     // From the tool box: 0 the first map provider's page, 1 the second's.
     void SetMapProvider(int provider);
+    // Hands a GPS value to the map window, when one is open.
+    void ForwardGpsToMap(const _GpsValEntry& entry);
+    void ShowMapWindow(int show, int value);
+    void ToggleMapWindow();
+    void ToggleMapDocking();
+    CGoogleMapDlg* MapWindow() const { return m_pMapDlg.get(); }
+    int GpsInfoFlag() const { return m_nGpsInfoFlag; }
+    int MapProviderValue() const { return m_nMapProvider; }
+    bool MapOpening() const { return m_bMapOpening; }
+    // MapWindowHost.
+    int MapClipCount() const override { return m_records.ClipCount(); }
+    const ClipRecord& MapClip(int index) const override { return m_records.Clip(index); }
+    int MapCurrentClip() const override { return m_nCurrentClip; }
+    int MapFocusedListRow() const override { return m_nListFocusRow; }
+    void MapRecordingGps(int listIndex, std::vector<_GpsValEntry>& points) override;
+
+private:
+    LRESULT OnMapClosed(WPARAM, LPARAM);
+    LRESULT OnDockToggle(WPARAM, LPARAM);
+    LRESULT OnGpsClear(WPARAM, LPARAM);
+    void OpenMapWindowAtStart();
+    // The main window ends: the map window goes, the stored wish stays.
+    void EndMapWindow();
+    void CreateMapWindow(int value);
+    void CloseMapWindow();
+    // The map page's status and track as playback goes.
+    void MapPageReady();
+    void MapPagePause();
+    void MapPageStop();
+    void MapPageMark();
+    void MapPageRedrawTrack();
 
     CSettingsFile& m_settings;
     platform::Clock& m_clock;
@@ -393,4 +427,8 @@ private:
     bool m_bGSensorOpenAtEnd = false;
     // Map window.
     int m_nMapProvider = 0;
+    std::unique_ptr<CGoogleMapDlg> m_pMapDlg;
+    bool m_bMapWanted = false;    // open the map at the next start
+    bool m_bMapOpening = false;   // waiting for the map service's reach check
+    std::shared_ptr<bool> m_mapCheckAlive = std::make_shared<bool>(true);
 };

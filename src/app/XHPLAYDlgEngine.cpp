@@ -17,8 +17,11 @@ LRESULT CXHPLAYDlg::OnPlayNext(WPARAM, LPARAM lParam) {
         m_bSkipFirstNext = 0;
         return 0;
     }
-    SelectListRow(ListRowOfClip(m_nCurrentClip), false);
+    const int previousRow = ListRowOfClip(m_nCurrentClip);
+    const bool newGroup = m_records.ListedFileCount() > 1 && ListRowOfClip(index + 1) != previousRow;
+    SelectListRow(previousRow, false);
     SelectListRow(ListRowOfClip(index + 1), true);
+    if (newGroup) MapPageMark();
     UpdateGridScroll(index, false);
     m_nCurrentClip = index + 1;
     // A grid with only its fixed row has no clip rows to wrap over.
@@ -26,6 +29,7 @@ LRESULT CXHPLAYDlg::OnPlayNext(WPARAM, LPARAM lParam) {
     if (clipRows > 0 && m_nCurrentClip >= m_grid.GetRowCount()) m_nCurrentClip = (index + 1) % clipRows;
     m_grid.SetFocusCell(m_nCurrentClip, 1);
     m_grid.Invalidate(TRUE);
+    if (newGroup && m_nCurrentClip > 1) MapPageRedrawTrack();
     return 0;
 }
 

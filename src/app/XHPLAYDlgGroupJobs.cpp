@@ -82,6 +82,7 @@ void CXHPLAYDlg::LaunchGroupJob(BackupMode mode, int count, double progressStep)
 void CXHPLAYDlg::OnSaveButton() {
     if (!HasSource() || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     const bool repair = m_bRepairFlag != 0;
     if (!repair && !ChooseBackupFolder()) return;
     const std::vector<int> groups =
@@ -97,6 +98,7 @@ void CXHPLAYDlg::OnSaveButton() {
 void CXHPLAYDlg::OnKmlButton() {
     if (!HasSource() || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     if (!ChooseBackupFolder()) return;
     const std::vector<int> groups =
         GroupsForSave(m_records.MutableClips(), m_records.ClipCount(), CheckedGroups(), false);
@@ -111,6 +113,7 @@ void CXHPLAYDlg::OnKmlButton() {
 void CXHPLAYDlg::OnUnlockButton() {
     if (m_chSourceKind != 'C' || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     const std::vector<int> groups = CheckedGroups();
     if (groups.empty()) {
         RunBackupDialog(BackupMode::Unlock);
@@ -126,6 +129,7 @@ void CXHPLAYDlg::OnUnlockButton() {
 void CXHPLAYDlg::OnDeleteButton() {
     if (m_chSourceKind != 'C' || m_bJobRunning) return;
     PauseForJob();
+    MapPagePause();
     const int count = m_records.ClipCount();
     if (count < 1) return;
     const std::vector<int> groups = CheckedGroups();
@@ -203,6 +207,7 @@ void CXHPLAYDlg::RelistChangedCard(BackupMode mode) {
 
 LRESULT CXHPLAYDlg::OnJobProgress(WPARAM, LPARAM) {
     if (!m_bJobRunning) return 0;
+    MapPageReady();
     m_dProgress = AdvanceProgress(m_dProgress, m_dProgressStep);
     m_progress.SetPos(ProgressPosition(m_dProgress));
     return 0;

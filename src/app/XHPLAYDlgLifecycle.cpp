@@ -20,6 +20,7 @@ constexpr int kImageListBitmap = 165;
 constexpr int kBackgroundBitmap = 148;
 constexpr int kLogoBitmap = 199;
 constexpr int kVolumeIconId = 191;
+constexpr int kMenuMap = 32815;
 
 // "OVL" is the maker's other brand; this program shows "KT".
 std::string Rebranded(std::string text) {
@@ -80,7 +81,7 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_MESSAGE(WM_UI_READY, OnUiReady)
     ON_MESSAGE(WM_UI_BUSY, OnUiBusy)
     ON_MESSAGE(WM_GPS_SAMPLE, OnGpsSample)
-    ON_MESSAGE(WM_GPS_CLEAR, OnIgnored)
+    ON_MESSAGE(WM_GPS_CLEAR, OnGpsClear)
     ON_MESSAGE(WM_GSENSOR_SAMPLES, OnGSensorSamples)
     ON_MESSAGE(WM_GSENSOR_INFO, OnGSensorInfo)
     ON_MESSAGE(WM_PLAY_POSITION, OnPlayPosition)
@@ -95,6 +96,10 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_MESSAGE(WM_BACKUP_START, OnIgnored)
     ON_MESSAGE(WM_BITMAPSLIDER_MOVING, OnSliderMoving)
     ON_MESSAGE(WM_BITMAPSLIDER_MOVED, OnSliderMoved)
+    // Map window.
+    ON_MESSAGE(WM_MAP_CLOSED, OnMapClosed)
+    ON_MESSAGE(WM_DOCK_TOGGLE, OnDockToggle)
+    ON_COMMAND(kMenuMap, ToggleMapWindow)
 END_MESSAGE_MAP()
 
 CXHPLAYDlg::CXHPLAYDlg(CSettingsFile& settings, platform::Clock& clock, CWnd* parent)
@@ -115,6 +120,7 @@ CXHPLAYDlg::CXHPLAYDlg(CSettingsFile& settings, platform::Clock& clock, CWnd* pa
 CXHPLAYDlg::~CXHPLAYDlg() {
     if (m_hWnd) DestroyWindow();
     CSettingsFile::ExitState state;
+    state.mapWindowOpen = m_bMapWanted;
     state.mapProvider = m_settings.MapProvider();
     state.language = GetUiLanguage();
     state.gsensorWindowOpen = m_bGSensorOpenAtEnd;
@@ -201,6 +207,7 @@ BOOL CXHPLAYDlg::OnInitDialog() {
     m_nTimeZoneResult = 0;
     SetUpSliders();
     m_layout.Relayout(true);
+    OpenMapWindowAtStart();
 
     m_bFullScreen = false;
     m_pPlayer = PlayerGetMediaPlayCtrl(m_controllers[0]);
@@ -286,6 +293,7 @@ void CXHPLAYDlg::SetUpSliders() {
 void CXHPLAYDlg::OnDestroy() {
     if (m_bDestroyed) return;
     m_bDestroyed = true;
+    EndMapWindow();
     if (HasSource()) {
         PlayerStop(m_pPlayer);
         PlayerCloseFile(m_pPlayer);

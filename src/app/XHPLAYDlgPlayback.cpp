@@ -35,6 +35,7 @@ void CXHPLAYDlg::OnPlayPause() {
     if (!FileOpen()) return;
     if (PlayerIsPlaying(m_pPlayer)) {
         PlayerPause(m_pPlayer);
+        MapPagePause();
         m_bPaused = 1;
         if (m_nSpeed != kNormalSpeed && !m_bResizePause) {
             SetSpeed(kNormalSpeed);
@@ -43,6 +44,7 @@ void CXHPLAYDlg::OnPlayPause() {
     } else {
         PlayerPlay(m_pPlayer);
         m_bPaused = 0;
+        MapPageReady();
     }
     UpdatePlayButton();
 }
@@ -73,6 +75,8 @@ void CXHPLAYDlg::OnStop() {
         m_bPaused = 1;
         UpdatePlayButton();
     }
+    MapPageReady();
+    MapPageStop();
 }
 
 void CXHPLAYDlg::OnFastPlay() {
@@ -117,6 +121,8 @@ void CXHPLAYDlg::OnLayoutButton(UINT id) {
     if (id == layout_id::kRepair) OnRepairButton();
     if (id == layout_id::kKml) OnKmlButton();
     OnViewButton(id);
+    if (id == layout_id::kMapButton) ToggleMapWindow();
+    if (id == layout_id::kMapDock) ToggleMapDocking();
 }
 
 int CXHPLAYDlg::ListRowOfClip(int clip) const {
@@ -204,8 +210,10 @@ void CXHPLAYDlg::OnGridClick(NMHDR* nm, LRESULT* result) {
     }
     CueClip(row);
     m_nListFocusRow = ListRowOfClip(row);
+    MapPageReady();
     m_grid.Invalidate(TRUE);
     ::platform::SetFocus(m_grid.m_hWnd);
+    MapPageRedrawTrack();
 }
 
 void CXHPLAYDlg::OnGridDblClick(NMHDR* nm, LRESULT* result) {
@@ -216,6 +224,7 @@ void CXHPLAYDlg::OnGridDblClick(NMHDR* nm, LRESULT* result) {
     m_bPaused = 1;
     OnPlayPause();
     SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    MapPageReady();
 }
 
 void CXHPLAYDlg::OnListClick(NMHDR*, LRESULT* result) {
@@ -232,6 +241,8 @@ void CXHPLAYDlg::OnListClick(NMHDR*, LRESULT* result) {
     m_list.EnableWindow(TRUE);
     SelectListRow(row, true);
     m_nListFocusRow = row;
+    MapPageReady();
+    MapPageRedrawTrack();
 }
 
 void CXHPLAYDlg::OnListDblClick(NMHDR* nm, LRESULT* result) {
@@ -239,6 +250,7 @@ void CXHPLAYDlg::OnListDblClick(NMHDR* nm, LRESULT* result) {
     if (m_records.ClipCount() == 0) return;
     m_bPaused = 1;
     OnPlayPause();
+    MapPageReady();
 }
 
 void CXHPLAYDlg::UpdateGridScroll(int clip, bool select) {

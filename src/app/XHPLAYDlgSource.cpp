@@ -111,7 +111,10 @@ void CXHPLAYDlg::ResetListing() {
     m_grid.Refresh();
 }
 
-void CXHPLAYDlg::OnOpen() { SelectAndOpenSource(false); }
+void CXHPLAYDlg::OnOpen() {
+    SelectAndOpenSource(false);
+    MapPageRedrawTrack();
+}
 
 void CXHPLAYDlg::OnDropFiles(void* dropHandle) {
     auto drop = static_cast<HDROP>(dropHandle);
@@ -139,6 +142,7 @@ void CXHPLAYDlg::SelectAndOpenSource(bool dropped) {
     CloseSource();
     PlayerSourceCardAccess access(m_controllers, m_clock);
     CSourcegetDlg dialog(&m_driver, m_target, access, m_settings, this);
+    MapPageReady();
     if (!dropped) {
         // The dialog asks for a password only when no drive takes the empty one.
         dialog.ListDrives();

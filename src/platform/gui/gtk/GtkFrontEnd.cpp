@@ -18,6 +18,7 @@
 #include "platform/gui/core/Styles.h"
 #include "platform/gui/core/SystemInfo.h"
 #include "platform/gui/core/Window.h"
+#include "platform/gui/gtk/GtkBrowser.h"
 #include "platform/gui/gtk/GtkKeys.h"
 #include "platform/gui/gtk/GtkPumpClock.h"
 #include "platform/gui/gtk/GtkVisual.h"
@@ -80,6 +81,9 @@ public:
         SetFrontEnd(this);
         SetClipboardBackend(this);
         SetChooserHandler([this](const ChooserRequest& r, std::vector<std::string>* paths) { return Choose(r, paths); });
+        SetBrowserFactory([this](HWND host, const BrowserOptions& options) {
+            return CreateWebKitBrowser(host, options, [this](HWND top) { return NativeLayer(top); });
+        });
         // Windows that exist already.
         HWND tops[256];
         const int n = EnumTopLevelWindows(tops, 256);
@@ -87,11 +91,15 @@ public:
     }
 
     ~GtkFrontEndImpl() override {
+        SetBrowserFactory(nullptr);
         SetChooserHandler(nullptr);
         SetClipboardBackend(nullptr);
         SetFrontEnd(nullptr);
         SetGuiClock(m_previousClock);
-        for (auto& entry : m_windows) gtk_widget_destroy(entry.second.window);
+        for (auto& entry : m_windows) {
+            ReleaseNativeWidgets(entry.second);
+            gtk_widget_destroy(entry.second.window);
+        }
         m_windows.clear();
         while (g_main_context_iteration(nullptr, FALSE)) {
         }
@@ -137,6 +145,7 @@ public:
     void TopLevelDestroyed(HWND hwnd) override {
         auto it = m_windows.find(hwnd);
         if (it == m_windows.end()) return;
+        ReleaseNativeWidgets(it->second);
         gtk_widget_destroy(it->second.window);
         m_windows.erase(it);
     }
@@ -235,6 +244,14 @@ private:
         gtk_drag_dest_set(w.area, GTK_DEST_DEFAULT_ALL, &uris, 1, GDK_ACTION_COPY);
         g_signal_connect(w.area, "drag-data-received", G_CALLBACK(OnDrop), nullptr);
         return w;
+    }
+
+    // Native widgets (a browser) belong to whoever placed them: they outlive
+    // the window and are placed again by their owner.
+    static void ReleaseNativeWidgets(NativeWindow& w) {
+        GList* children = gtk_container_get_children(GTK_CONTAINER(w.native));
+        for (GList* c = children; c; c = c->next) gtk_container_remove(GTK_CONTAINER(w.native), GTK_WIDGET(c->data));
+        g_list_free(children);
     }
 
     static HWND HwndOf(GtkWidget* widget) { return static_cast<HWND>(g_object_get_data(G_OBJECT(widget), "xh-hwnd")); }
