@@ -36,7 +36,7 @@ void CXHPLAYDlg::FillToolBoxTarget(ToolBoxTarget& target) {
         OnSaveButton();
         m_bRepairFlag = 0;
     };
-    target.showGpsPanel = [this](int show) { ShowGpsPanel(show); };
+    target.showGpsPanel = [this](int show) { ShowGpsPanel(show ? SW_SHOW : SW_HIDE); };
 }
 
 void CXHPLAYDlg::OnToolBox() {
