@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "card/Utf16Text.h"
+#include "platform/base/TextConversion.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int FirstClipOfGroup(BackupHost& host, int group) {
 }  // namespace
 
 void SetJobOutputName(GroupJobEntry& entry, const std::string& text) {
-    const std::u16string name = Utf8ToUtf16(text);
+    const std::u16string name = platform::Utf8ToUtf16(text);
     size_t out = std::min(name.size(), kNameCapacity - 1);
     // Never keep the first half of a surrogate pair without its second.
     if (out > 0 && out < name.size() && name[out - 1] >= 0xD800 && name[out - 1] < 0xDC00) --out;

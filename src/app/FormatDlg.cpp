@@ -1,6 +1,8 @@
 #include "app/FormatDlg.h"
 
 #include "app/DialogFontScaler.h"
+#include "platform/gui/controls/Button.h"
+#include "platform/gui/dialogs/Choosers.h"
 #include "platform/gui/controls/ComboBox.h"
 #include "platform/gui/dialogs/MessageBox.h"
 #include "platform/storage/DriveTable.h"
@@ -14,6 +16,20 @@ constexpr uint32_t kTextChinaMap = 118;
 constexpr uint32_t kTextSettingFailed = 310;
 constexpr uint32_t kTextCheckDisk = 314;
 constexpr uint32_t kTextPasswordsDiffer = 319;
+constexpr uint32_t kTextDeviceSet = 309;
+constexpr uint32_t kTextFolderTitle = 335;
+constexpr int kTimeZoneDefault = 20;  // GMT+8
+
+constexpr const char* kTimeZoneTexts[] = {
+    "(GMT-12) International Date Line West", "(GMT-11) American Samoa Time", "(GMT-10) Hawaii Standard Time",
+    "(GMT-9) Yukon Standard Time", "(GMT-8) Pacific Standard Time", "(GMT-7) Mountain Standard Time",
+    "(GMT-6) Central Standard Time", "(GMT-5) Eastern Standard Time ", "(GMT-4) Atlantic Standard Time",
+    "(GMT-3) Newfoundland Time", "(GMT-2) Azores Time", "(GMT-1) West Africa Time", "(GMT+0) Greenwich Mean Time",
+    "(GMT+1) Central European Time", "(GMT+2) Eastern European Time", "(GMT+3) Baghdad Time",
+    "(GMT+4) Caucasus Standard Time", "(GMT+5) Islamabad Standard Time", "(GMT+6) Novosibirsk Standard Time",
+    "(GMT+7) Christmas Island Time", "(GMT+8) China Coast Time", "(GMT+9) Japan Standard Time",
+    "(GMT+10) East Australian Standard Time", "(GMT+11) Solomon Islands Time", "(GMT+12) Wellington Standard Time",
+};
 
 struct ControlText {
     int id;
@@ -47,6 +63,10 @@ BEGIN_MESSAGE_MAP(CFormatDlg, CDialog)
     ON_BN_CLICKED(IDC_TB_MAP_APPLY, OnMapApply)
     ON_BN_CLICKED(IDC_TB_LANGUAGE_APPLY, OnLanguageApply)
     ON_BN_CLICKED(IDC_TB_ABOUT, OnAbout)
+    ON_BN_CLICKED(IDC_TB_SELECT_FOLDER, OnSelectBackupFolder)
+    ON_BN_CLICKED(IDC_TB_REPAIR, OnRepairVideo)
+    ON_BN_CLICKED(IDC_TB_SHOW_GPS_INFO, OnShowGpsInfo)
+    ON_BN_CLICKED(IDC_TB_SET_TIME_ZONE, OnSetTimeZone)
     ON_MESSAGE(WM_TOOLBOX_JOB_DONE, OnJobDone)
     ON_MESSAGE(WM_TOOLBOX_TEST_DONE, OnTestDone)
     ON_MESSAGE(WM_TOOLBOX_PROGRESS, OnProgress)
@@ -58,6 +78,7 @@ void CFormatDlg::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, IDC_TB_MAP, m_comboMap);
     DDX_Control(dx, IDC_TB_LANGUAGE, m_comboLanguage);
     DDX_Control(dx, IDC_TB_PROGRESS, m_progress);
+    DDX_Control(dx, IDC_TB_TIME_ZONE, m_comboTimeZone);
 }
 
 BOOL CFormatDlg::OnInitDialog() {
@@ -69,9 +90,13 @@ BOOL CFormatDlg::OnInitDialog() {
     m_progress.SetBkColor(RGB(0xFF, 0, 0));
     m_progress.SetBarColor(RGB(0, 0, 0xFF));
     m_progress.SetRange(0, 100);
+    FillTimeZones();
     FillMapCombo();
     FillLanguages();
     m_mapDefaultVisible = m_settings.MapDefaultVisibleChecked();
+    SetDlgItemText(m_hWnd, IDC_TB_FOLDER, m_settings.StoredFolder().c_str());
+    ::platform::CheckDlgButton(m_hWnd, IDC_TB_SHOW_GPS_INFO,
+                               m_settings.ShowInfoChecked() ? ::platform::BST_CHECKED : ::platform::BST_UNCHECKED);
     ApplyTexts();
     PlaceControls();
     return TRUE;
@@ -87,6 +112,12 @@ void CFormatDlg::FillDrives() {
         if (m_target.rememberedSource.empty() ? index == 0 : root == m_target.rememberedSource)
             m_comboDrive.SetCurSel(index);
     }
+}
+
+void CFormatDlg::FillTimeZones() {
+    m_comboTimeZone.ResetContent();
+    for (const char* text : kTimeZoneTexts) m_comboTimeZone.AddString(text);
+    m_comboTimeZone.SetCurSel(kTimeZoneDefault);
 }
 
 void CFormatDlg::FillMapCombo() {
@@ -142,6 +173,10 @@ int CFormatDlg::Message(uint32_t textId, UINT type, const std::string& driveText
     // Only the drive letter is put in: a translated text is never a format.
     const size_t letter = textId == kTextCheckDisk ? text.find("%c") : std::string::npos;
     if (letter != std::string::npos) text.replace(letter, 2, 1, driveText.empty() ? ' ' : driveText[0]);
+    return MessageText(text, type);
+}
+
+int CFormatDlg::MessageText(const std::string& text, UINT type) {
     return ::platform::MessageBox(m_hWnd, text.c_str(), kProgramTitle, type);
 }
 
@@ -176,7 +211,10 @@ void CFormatDlg::OnSetPassword() {
     }
     const std::string drive = DriveText();
     if (!SettingsWritable()) return;
+    BeginCardWork();
     const int result = m_card.SetCardPassword(drive, oldPassword, newPassword);
+    if (result == 0) m_target.cardPassword = newPassword;
+    EndCardWork();
     for (int id : {IDC_TB_OLD_PASSWORD, IDC_TB_NEW_PASSWORD, IDC_TB_CONFIRM_PASSWORD}) SetDlgItemText(m_hWnd, id, "");
     switch (result) {
     case 0: Message(316, MB_ICONINFORMATION); break;
@@ -184,6 +222,46 @@ void CFormatDlg::OnSetPassword() {
     case -2: Message(318, MB_ICONINFORMATION); break;
     default: Message(kTextCheckDisk, MB_ICONEXCLAMATION, drive); break;
     }
+}
+
+void CFormatDlg::OnSetTimeZone() {
+    // A settings-sector write like the one every card opening makes: the
+    // open card stays open.
+    const std::string drive = DriveText();
+    const int result = m_card.SetTimeZone(drive, m_comboTimeZone.GetCurSel() - 12);
+    if (result == -1)
+        Message(kTextCheckDisk, MB_ICONEXCLAMATION, drive);
+    else
+        Message(kTextDeviceSet, MB_ICONINFORMATION);
+}
+
+void CFormatDlg::OnSelectBackupFolder() {
+    std::string folder;
+    // Unshown, the picker belongs to the window that asked.
+    HWND owner = m_hWnd ? m_hWnd : m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    m_target.folderChosen =
+        ::platform::ChooseFolder(owner, LoadLangString(kTextFolderTitle), m_settings.StoredFolder(), &folder);
+    if (!m_target.folderChosen || !m_settings.StoreChosenFolder(folder)) return;
+    if (m_hWnd) SetDlgItemText(m_hWnd, IDC_TB_FOLDER, m_settings.StoredFolder().c_str());
+    if (m_target.folderStored) m_target.folderStored();
+}
+
+void CFormatDlg::OnRepairVideo() {
+    if (m_target.repairVideo) m_target.repairVideo();
+}
+
+void CFormatDlg::OnShowGpsInfo() {
+    const bool on = ::platform::IsDlgButtonChecked(m_hWnd, IDC_TB_SHOW_GPS_INFO) == ::platform::BST_CHECKED;
+    if (!m_settings.StoreShowInfo(on)) return;
+    if (m_target.showGpsPanel) m_target.showGpsPanel(on ? 1 : 0);
+}
+
+void CFormatDlg::BeginCardWork() {
+    if (m_target.beforeCardWork) m_target.beforeCardWork();
+}
+
+void CFormatDlg::EndCardWork() {
+    if (m_target.afterCardWork) m_target.afterCardWork();
 }
 
 void CFormatDlg::OnMapApply() {

@@ -33,8 +33,18 @@ struct ToolBoxTarget {
     uint16_t userDefaultLanguage = kEnglishLanguage;
     std::function<void()> mapProviderChanged;  // reopen the map window
     std::function<void()> languageChanged;     // reload the main window's texts
-    std::function<void()> jobDone;             // the program ends
     std::function<void()> about;
+    // Card work on the card the main window may have open: before it the
+    // player lets go of the card, after it the card is listed again.
+    std::function<void()> beforeCardWork;
+    std::function<void()> afterCardWork;
+    // The backup folder picker's answer, and the folder it stored.
+    bool folderChosen = false;
+    std::function<void()> folderStored;
+    std::function<void()> repairVideo;          // REPAIR through SAVE
+    std::function<void(int)> showGpsPanel;      // 1 shown, 0 hidden
+    // The password the open card takes; a password change keeps it.
+    std::string cardPassword;
 };
 
 class CFormatDlg : public CDialog {
@@ -58,6 +68,12 @@ public:
     static constexpr int IDC_TB_LANGUAGE = 1138;
     static constexpr int IDC_TB_LANGUAGE_APPLY = 1139;
     static constexpr int IDC_TB_ABOUT = 1013;
+    static constexpr int IDC_TB_FOLDER = 1010;
+    static constexpr int IDC_TB_SELECT_FOLDER = 1104;
+    static constexpr int IDC_TB_REPAIR = 1004;
+    static constexpr int IDC_TB_SHOW_GPS_INFO = 1034;
+    static constexpr int IDC_TB_TIME_ZONE = 1117;
+    static constexpr int IDC_TB_SET_TIME_ZONE = 1118;
 
     enum ChecksumMode { kWholeFile, kCheckedArea };
 
@@ -71,6 +87,8 @@ public:
     // Work without a window.
     bool TestCardPassword(const std::string& driveText, const std::string& password);
     bool CheckCardPassword(const std::string& driveText, const std::string& password);
+    void OnSelectBackupFolder();
+    void OnRepairVideo();
 
     // On the workers' threads.
     static void ProgressCallback(void* dialog, int percent);
@@ -95,6 +113,8 @@ protected:
     void OnMapApply();
     void OnLanguageApply();
     void OnAbout();
+    void OnShowGpsInfo();
+    void OnSetTimeZone();
     void OnClose();
     LRESULT OnJobDone(WPARAM, LPARAM);
     LRESULT OnTestDone(WPARAM, LPARAM);
@@ -109,21 +129,27 @@ private:
     void FillDrives();
     void FillMapCombo();
     void FillLanguages();
+    void FillTimeZones();
     void ApplyTexts();
     void PlaceControls();
     std::string DriveText() const;
     bool SettingsWritable();
+    void BeginCardWork();
+    void EndCardWork();
     bool StartJob(JobKind kind, const std::string& driveText);
+    bool AskErase(uint32_t textId, const std::string& driveText);
+    void StartCardJob(JobKind kind, const std::string& driveText);
     void ShowJobResult(const Job& job);
     void EnableCardButtons(BOOL enable);
     void UploadFirmware(uint32_t slot);
     int Message(uint32_t textId, UINT type, const std::string& driveText = {});
+    int MessageText(const std::string& text, UINT type);
     void EndTool();
 
     ToolBoxCardAccess& m_card;
     const CSettingsFile& m_settings;
     ToolBoxTarget& m_target;
-    CComboBox m_comboDrive, m_comboMap, m_comboLanguage;
+    CComboBox m_comboDrive, m_comboMap, m_comboLanguage, m_comboTimeZone;
     CTextProgressCtrl m_progress;
     std::vector<LanguageEntry> m_languages;
     std::unique_ptr<Worker> m_worker;

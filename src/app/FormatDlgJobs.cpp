@@ -5,6 +5,7 @@
 #include "app/FormatDlg.h"
 #include "app/FormatFirmware.h"
 #include "card/FormatImage.h"
+#include "platform/storage/DriveQuery.h"
 #include "platform/gui/dialogs/Choosers.h"
 #include "platform/gui/dialogs/MessageBox.h"
 
@@ -15,6 +16,19 @@ constexpr uint32_t kTextNotValidFile = 313;
 constexpr uint32_t kTextUnlocked = 328;
 constexpr uint32_t kTextSpeed = 339;
 constexpr uint32_t kTextFirmwareTitle = 334;
+constexpr uint32_t kTextFormatSure = 308;
+constexpr uint32_t kTextRestoreSure = 325;
+
+// The drive a format erases, so the user knows which card it is:
+// "E:\  /dev/sdb  7.4 GB".
+std::string DriveDescription(const std::string& driveText) {
+    platform::DriveQueryResult drive;
+    if (driveText.empty() || !platform::QueryDrive(driveText[0], drive)) return driveText;
+    char text[512];
+    std::snprintf(text, sizeof text, "%s  %s  %.1f GB", driveText.c_str(), drive.drive.cardPath.c_str(),
+                  static_cast<double>(drive.sizeBytes) / 1e9);
+    return text;
+}
 
 }  // namespace
 
@@ -101,11 +115,9 @@ void CFormatDlg::OnFormat() {
     for (int pos = 0; pos < 100; ++pos) m_progress.SetPos(pos);
     const std::string drive = DriveText();
     if (drive.empty()) return;
-    if (Message(308, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+    if (!AskErase(kTextFormatSure, drive)) return;
     ::platform::MoveWindow(m_progress.m_hWnd, 195, 242, 200, 20, TRUE);
-    EnableCardButtons(FALSE);
-    m_progress.ShowWindow(SW_SHOW);
-    if (!StartJob(JobKind::Format, drive)) EnableCardButtons(TRUE);
+    StartCardJob(JobKind::Format, drive);
 }
 
 void CFormatDlg::OnRestore() {
@@ -113,10 +125,24 @@ void CFormatDlg::OnRestore() {
     for (int pos = 0; pos < 100; ++pos) m_progress.SetPos(pos);
     const std::string drive = DriveText();
     if (drive.empty()) return;
-    if (Message(325, MB_YESNO | MB_DEFBUTTON2) != IDYES) return;
+    if (!AskErase(kTextRestoreSure, drive)) return;
+    StartCardJob(JobKind::Restore, drive);
+}
+
+bool CFormatDlg::AskErase(uint32_t textId, const std::string& driveText) {
+    const std::string text = LoadLangString(textId) + "\n\n" + DriveDescription(driveText);
+    return MessageText(text, MB_YESNO | MB_DEFBUTTON2) == IDYES;
+}
+
+void CFormatDlg::StartCardJob(JobKind kind, const std::string& driveText) {
+    // The card stays with the running worker.
+    if (m_job) return;
     EnableCardButtons(FALSE);
     m_progress.ShowWindow(SW_SHOW);
-    if (!StartJob(JobKind::Restore, drive)) EnableCardButtons(TRUE);
+    BeginCardWork();
+    if (StartJob(kind, driveText)) return;
+    EnableCardButtons(TRUE);
+    EndCardWork();
 }
 
 void CFormatDlg::ShowJobResult(const Job& job) {
@@ -139,17 +165,20 @@ LRESULT CFormatDlg::OnJobDone(WPARAM worker, LPARAM) {
     ShowJobResult(*job);
     m_target.cardRewritten = true;
     OnClose();
-    if (m_target.jobDone) m_target.jobDone();
+    EndCardWork();
     return 0;
 }
 
 void CFormatDlg::OnSpeedTest() {
     const std::string drive = DriveText();
-    if (drive.empty()) return;
+    if (drive.empty() || m_job) return;
     EnableWindow(FALSE);
     ::platform::MoveWindow(m_progress.m_hWnd, 135, 244, 200, 20, TRUE);
     m_progress.ShowWindow(SW_SHOW);
-    if (!StartJob(JobKind::SpeedTest, drive)) EnableWindow(TRUE);
+    BeginCardWork();
+    if (StartJob(JobKind::SpeedTest, drive)) return;
+    EnableWindow(TRUE);
+    EndCardWork();
 }
 
 LRESULT CFormatDlg::OnTestDone(WPARAM worker, LPARAM) {
@@ -158,6 +187,7 @@ LRESULT CFormatDlg::OnTestDone(WPARAM worker, LPARAM) {
     const std::unique_ptr<Job> job = std::move(m_job);
     m_progress.ShowWindow(SW_HIDE);
     EnableWindow(TRUE);
+    EndCardWork();
     if (job->result == -1) {
         Message(kTextCheckDisk, MB_ICONEXCLAMATION, job->driveText);
         return 0;
@@ -193,7 +223,9 @@ void CFormatDlg::UploadFirmware(uint32_t slot) {
         OnClose();
         return;
     }
+    BeginCardWork();
     const int result = m_card.UploadFirmware(drive, image.data(), image.size(), tag, checkValue, slot);
+    EndCardWork();
     switch (result) {
     case 0: Message(312, MB_ICONINFORMATION); break;
     case -7: Message(301, MB_ICONERROR); break;

@@ -1,9 +1,8 @@
 #pragma once
 // The card operations the source dialog needs from the player: controller
 // slots, opening a source on one, stopping a slot's job and the card
-// password test. The player's flat interface implements it; until then
-// SourceDiskAccess answers the password test from the card itself and has
-// no controllers.
+// password test. The player's flat interface implements it
+// (PlayerSourceCardAccess).
 
 #include <string>
 #include <vector>
@@ -22,15 +21,6 @@ public:
     // 0 no password on the card or a match; -4 mismatch; -13 access denied;
     // -8 card of 2 GiB or less; -5 not the recorder's format; -1 other failure.
     virtual int CheckPassword(const std::string& driveText, const std::string& password) = 0;
-};
-
-class SourceDiskAccess : public SourceCardAccess {
-public:
-    bool HasController(int) override { return false; }
-    bool CreateController(int) override { return false; }
-    bool OpenSource(int, const std::string&) override { return false; }
-    void StopJob(int) override {}
-    int CheckPassword(const std::string& driveText, const std::string& password) override;
 };
 
 // The source opening's pre-test: each drive in order is tried with the empty

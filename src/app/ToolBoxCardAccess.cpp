@@ -1,35 +1,37 @@
 #include "app/ToolBoxCardAccess.h"
 
-int ToolBoxDiskAccess::FormatCard(const std::string& driveText, const uint8_t* image, size_t length,
-                                  FormatProgressFn progress, void* user, int* errorCode) {
-    CDiskSystem disk;
-    return disk.FormatXH(driveText, image, length, progress, user, errorCode);
+#include "media/engine/PlayerInterface.h"
+
+XHCtrl* PlayerToolBoxCardAccess::First() const { return m_controllers.empty() ? nullptr : m_controllers.front(); }
+
+int PlayerToolBoxCardAccess::FormatCard(const std::string& driveText, const uint8_t* image, size_t length,
+                                        FormatProgressFn progress, void* user, int* errorCode) {
+    return PlayerFormatCard(First(), driveText, image, length, progress, user, errorCode);
 }
 
-int ToolBoxDiskAccess::RestoreFat32(const std::string& driveText, FormatProgressFn progress, void* user) {
-    CDiskSystem disk;
-    return disk.RestoreFat32(driveText, progress, user);
+int PlayerToolBoxCardAccess::RestoreFat32(const std::string& driveText, FormatProgressFn progress, void* user) {
+    return PlayerRestoreFat32(First(), driveText, progress, user);
 }
 
-int ToolBoxDiskAccess::SetCardPassword(const std::string& driveText, const std::string& oldPassword,
-                                       const std::string& newPassword) {
-    CDiskSystem disk;
-    return disk.SetPassword(driveText, oldPassword, newPassword);
+int PlayerToolBoxCardAccess::SetCardPassword(const std::string& driveText, const std::string& oldPassword,
+                                             const std::string& newPassword) {
+    return PlayerSetCardPassword(First(), driveText, oldPassword, newPassword);
 }
 
-int ToolBoxDiskAccess::CheckCardPassword(const std::string& driveText, const std::string& password) {
-    CDiskSystem disk;
-    return disk.CheckPassword(driveText, password);
+int PlayerToolBoxCardAccess::CheckCardPassword(const std::string& driveText, const std::string& password) {
+    return PlayerCheckCardPassword(First(), driveText, password);
 }
 
-int ToolBoxDiskAccess::UploadFirmware(const std::string& driveText, const uint8_t* image, size_t size,
-                                      uint32_t tag, uint32_t checkValue, uint32_t slot) {
-    CDiskSystem disk;
-    return disk.UploadFirmware(driveText, image, size, tag, checkValue, slot);
+int PlayerToolBoxCardAccess::UploadFirmware(const std::string& driveText, const uint8_t* image, size_t size,
+                                            uint32_t tag, uint32_t checkValue, uint32_t slot) {
+    return PlayerUploadFirmware(First(), driveText, image, size, tag, checkValue, slot);
 }
 
-int ToolBoxDiskAccess::SpeedTest(const std::string& driveText, FormatProgressFn progress, void* user,
-                                 SpeedTestResult* result) {
-    CDiskSystem disk;
-    return disk.SpeedTest(driveText, progress, user, result);
+int PlayerToolBoxCardAccess::SpeedTest(const std::string& driveText, FormatProgressFn progress, void* user,
+                                       SpeedTestResult* result) {
+    return PlayerSpeedTest(First(), driveText, progress, user, result);
+}
+
+int PlayerToolBoxCardAccess::SetTimeZone(const std::string& driveText, int hours) {
+    return PlayerSetTimeZone(First(), driveText, hours);
 }

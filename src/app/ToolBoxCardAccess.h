@@ -1,11 +1,12 @@
 #pragma once
-// The card operations the tool box needs. The player's flat interface will
-// implement it over its first controller; until then ToolBoxDiskAccess runs
-// them on the card directly. Results are those of CDiskSystem.
+// The card operations the tool box needs, and their one implementation on
+// the player's flat interface over the first controller of the main
+// window's list. Results are those of CDiskSystem.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "card/CDiskSystem.h"
 
@@ -23,12 +24,16 @@ public:
                                uint32_t checkValue, uint32_t slot) = 0;
     virtual int SpeedTest(const std::string& driveText, FormatProgressFn progress, void* user,
                           SpeedTestResult* result) = 0;
+    virtual int SetTimeZone(const std::string& driveText, int hours) = 0;
 };
 
-// Each call on a card system of its own, so a worker and the window never
-// share one.
-class ToolBoxDiskAccess : public ToolBoxCardAccess {
+class XHCtrl;
+
+// Without a controller every operation gives its failure result.
+class PlayerToolBoxCardAccess : public ToolBoxCardAccess {
 public:
+    explicit PlayerToolBoxCardAccess(const std::vector<XHCtrl*>& controllers) : m_controllers(controllers) {}
+
     int FormatCard(const std::string& driveText, const uint8_t* image, size_t length, FormatProgressFn progress,
                    void* user, int* errorCode) override;
     int RestoreFat32(const std::string& driveText, FormatProgressFn progress, void* user) override;
@@ -39,4 +44,10 @@ public:
                        uint32_t checkValue, uint32_t slot) override;
     int SpeedTest(const std::string& driveText, FormatProgressFn progress, void* user,
                   SpeedTestResult* result) override;
+    int SetTimeZone(const std::string& driveText, int hours) override;
+
+private:
+    XHCtrl* First() const;
+
+    const std::vector<XHCtrl*>& m_controllers;
 };

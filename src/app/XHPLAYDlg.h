@@ -33,6 +33,7 @@
 
 class XHCtrl;
 class MediaPlayCtrl;
+struct ToolBoxTarget;
 
 // Interface states (which buttons are enabled).
 enum UiState : int { kUiStart = 0, kUiNoSource = 2, kUiCardReady = 3, kUiJobRunning = 7, kUiFileReady = 10 };
@@ -150,7 +151,7 @@ protected:
     void OnUnlockButton();
     void OnDeleteButton();
     void OnRepairButton();
-    void OnToolBox() {}
+    void OnToolBox();
     void OnLayoutButton(UINT id);
     void OnGridClick(NMHDR* nm, LRESULT* result);
     void OnGridDblClick(NMHDR* nm, LRESULT* result);
@@ -183,6 +184,10 @@ protected:
 
 public:
     void OnSourceLost();
+    // The backup dialog's calls: start the job of the current mode on the
+    // first `count` entries it put in the job block; export the GPS log.
+    BOOL StartGroupJob(bool unused, int count, double seconds);
+    void ExportGpsLogKml(const std::vector<GpsLogEntry>& list);
 
 private:
     // LayoutOwner.
@@ -254,8 +259,20 @@ private:
     std::string BackupFolderPrefix() const;
     bool ChooseBackupFolder();
     void StartCheckedGroupJob(BackupMode mode, const std::vector<int>& groups);
+    void LaunchGroupJob(BackupMode mode, int count, double progressStep);
+    void RunBackupDialog(BackupMode mode);
+    friend class MainBackupHost;
+
+    // Tool box pieces.
+    void FillToolBoxTarget(ToolBoxTarget& target);
+    void ReleaseCardForToolBox();
+    void ReopenCardAfterToolBox();
+    void ReloadLanguageTexts();
     void StopGroupJob();
+    // Stops the job and forgets it, without touching the list.
+    void ClearGroupJob();
     void EndGroupJob(bool cardChanged);
+    void ReportJobFailure(int code);
     void RelistChangedCard(BackupMode mode);
 
     // GPS panel and pop-out windows.
@@ -389,6 +406,10 @@ private:
     double m_dProgressStep = 0;
     double m_dProgress = 0;
     int m_nClipToReselect = 0;
+    // The mode the backup dialog opens in (the delete, unlock and KML flags).
+    BackupMode m_dialogMode = BackupMode::Backup;
+    std::vector<GpsLogEntry> m_gpsLog;
+    unsigned char m_bCardReleased = 0;  // the tool box works on the open card
     // GPS panel.
     int m_nGpsPanelShown = 0;
     int m_nGpsInfoFlag = 0;

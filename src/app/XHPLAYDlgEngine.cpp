@@ -78,7 +78,10 @@ LRESULT CXHPLAYDlg::OnPlayReset(WPARAM, LPARAM) {
 }
 
 LRESULT CXHPLAYDlg::OnSourceLostMessage(WPARAM, LPARAM) {
+    // A job on the pulled card failed with it; nothing of it is kept.
+    const bool jobLost = m_bJobRunning != 0;
     OnSourceLost();
+    if (jobLost) ReportJobFailure(-9);
     return 0;
 }
 

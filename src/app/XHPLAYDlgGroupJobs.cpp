@@ -8,7 +8,6 @@
 #include "app/XHPLAYDlg.h"
 #include "card/LangString.h"
 #include "media/engine/PlayerInterface.h"
-#include "platform/gui/dialogs/Choosers.h"
 #include "platform/gui/dialogs/MessageBox.h"
 
 namespace {
@@ -49,13 +48,6 @@ std::string CXHPLAYDlg::BackupFolderPrefix() const {
     return folder;
 }
 
-bool CXHPLAYDlg::ChooseBackupFolder() {
-    std::string folder;
-    if (!::platform::ChooseFolder(m_hWnd, GetWindowTextString(m_hWnd), m_settings.Folder(), &folder))
-        return false;
-    return m_settings.StoreChosenFolder(folder) && m_settings.Get_FolderPath([] {}) && !m_settings.Folder().empty();
-}
-
 void CXHPLAYDlg::StartCheckedGroupJob(BackupMode mode, const std::vector<int>& groups) {
     PlayerStopJob(m_controllers[0]);
     GroupJobPlan plan = BuildGroupJobPlan(mode, m_records.MutableClips(), m_records.ClipCount(), groups,
@@ -63,8 +55,12 @@ void CXHPLAYDlg::StartCheckedGroupJob(BackupMode mode, const std::vector<int>& g
     UncheckAllRows();
     if (plan.entries.empty()) return;
     m_jobEntries = std::move(plan.entries);
+    LaunchGroupJob(mode, static_cast<int>(m_jobEntries.size()), plan.progressStep);
+}
+
+void CXHPLAYDlg::LaunchGroupJob(BackupMode mode, int count, double progressStep) {
     m_jobMode = mode;
-    m_dProgressStep = plan.progressStep;
+    m_dProgressStep = progressStep;
     m_dProgress = 0;
     m_bJobRunning = 1;
     SetUIState(kUiJobRunning);
@@ -72,7 +68,6 @@ void CXHPLAYDlg::StartCheckedGroupJob(BackupMode mode, const std::vector<int>& g
     m_progress.ShowWindow(SW_SHOW);
     Invalidate(FALSE);
     GroupJobEntry* entries = m_jobEntries.data();
-    const int count = static_cast<int>(m_jobEntries.size());
     bool started = false;
     switch (mode) {
     case BackupMode::Backup: started = PlayerBackupGroup(m_controllers[0], entries, count, 3); break;
@@ -92,6 +87,11 @@ void CXHPLAYDlg::OnSaveButton() {
     if (!repair && !ChooseBackupFolder()) return;
     const std::vector<int> groups =
         GroupsForSave(m_records.MutableClips(), m_records.ClipCount(), CheckedGroups(), repair);
+    if (groups.empty()) {
+        UncheckAllRows();
+        RunBackupDialog(BackupMode::Backup);
+        return;
+    }
     StartCheckedGroupJob(repair ? BackupMode::Repair : BackupMode::Backup, groups);
 }
 
@@ -102,6 +102,11 @@ void CXHPLAYDlg::OnKmlButton() {
     if (!ChooseBackupFolder()) return;
     const std::vector<int> groups =
         GroupsForSave(m_records.MutableClips(), m_records.ClipCount(), CheckedGroups(), false);
+    if (groups.empty()) {
+        UncheckAllRows();
+        RunBackupDialog(BackupMode::Kml);
+        return;
+    }
     StartCheckedGroupJob(BackupMode::Kml, groups);
 }
 
@@ -110,7 +115,10 @@ void CXHPLAYDlg::OnUnlockButton() {
     PauseForJob();
     MapPagePause();
     const std::vector<int> groups = CheckedGroups();
-    if (groups.empty()) return;
+    if (groups.empty()) {
+        RunBackupDialog(BackupMode::Unlock);
+        return;
+    }
     if (!AskOkCancel(kTextUnlockSure)) {
         UncheckAllRows();
         return;
@@ -123,10 +131,17 @@ void CXHPLAYDlg::OnDeleteButton() {
     PauseForJob();
     MapPagePause();
     const int count = m_records.ClipCount();
+    if (count < 1) return;
     const std::vector<int> groups = CheckedGroups();
-    if (count < 1 || groups.empty()) return;
     const int focusClip = std::max(m_nCurrentClip - 1, 0);
     m_nClipToReselect = ClipToReselectAfterDelete(m_records.MutableClips(), count, focusClip, groups);
+    if (groups.empty()) {
+        // The dialog offers single recordings of the focus group.
+        if (GroupHasLockedClip(m_records.MutableClips(), count, m_nListFocusRow) && !AskOkCancel(kTextDeleteLocked))
+            return;
+        RunBackupDialog(BackupMode::Delete);
+        return;
+    }
     // Locked recordings are never deleted after the milder question alone.
     const bool locked = CheckedGroupsHoldLockedClip(m_records.MutableClips(), count, groups);
     if (!AskOkCancel(kTextDeleteSure) || (locked && !AskOkCancel(kTextDeleteLocked))) {
@@ -136,28 +151,26 @@ void CXHPLAYDlg::OnDeleteButton() {
     StartCheckedGroupJob(BackupMode::Delete, groups);
 }
 
-void CXHPLAYDlg::OnRepairButton() {
-    PauseForJob();
-    m_bRepairFlag = 1;
-    OnSaveButton();
-    m_bRepairFlag = 0;
-}
-
 void CXHPLAYDlg::StopGroupJob() {
     PlayerStopJob(m_controllers[0]);
     EndGroupJob(JobChangesCard(m_jobMode));
 }
 
-void CXHPLAYDlg::EndGroupJob(bool cardChanged) {
+void CXHPLAYDlg::ClearGroupJob() {
     PlayerStopJob(m_controllers[0]);
-    const BackupMode mode = m_jobMode;
     m_bJobRunning = 0;
     m_jobMode = BackupMode::Backup;
+    m_dialogMode = BackupMode::Backup;
     m_bRepairFlag = 0;
     m_jobEntries.clear();
     m_dProgress = 0;
     m_progress.ShowWindow(SW_HIDE);
     m_progress.SetPos(0);
+}
+
+void CXHPLAYDlg::EndGroupJob(bool cardChanged) {
+    const BackupMode mode = m_jobMode;
+    ClearGroupJob();
     SetUIState(m_chSourceKind == 'C' ? kUiCardReady : kUiFileReady);
     EnableItem(layout_id::kOpen, true);
     EnableItem(layout_id::kToolbox, true);
@@ -209,12 +222,16 @@ LRESULT CXHPLAYDlg::OnJobFinished(WPARAM, LPARAM) {
 LRESULT CXHPLAYDlg::OnJobError(WPARAM, LPARAM code) {
     // A stopped job's late failure has nothing left to report.
     if (!m_bJobRunning || (code != -9 && code != -10)) return 0;
-    const std::string title = GetWindowTextString(m_hWnd);
-    ::platform::MessageBox(m_hWnd, LoadLangString(code == -9 ? kTextCardLocked : kTextInitFailed).c_str(),
-                           title.c_str(), MB_OK);
+    ReportJobFailure(static_cast<int>(code));
     // A failed delete, unlock or repair may have changed part of the card.
     StopGroupJob();
     return 0;
+}
+
+void CXHPLAYDlg::ReportJobFailure(int code) {
+    const std::string title = GetWindowTextString(m_hWnd);
+    ::platform::MessageBox(m_hWnd, LoadLangString(code == -9 ? kTextCardLocked : kTextInitFailed).c_str(),
+                           title.c_str(), MB_OK);
 }
 
 LRESULT CXHPLAYDlg::OnRepairDone(WPARAM, LPARAM) {

@@ -30,7 +30,8 @@ constexpr int kFileKind = 1;
 // The card password checks of the tool box, on an object made for the call.
 class PasswordCheck {
 public:
-    PasswordCheck(CSettingsFile& settings, CWnd* parent) : m_dialog(m_card, settings, m_target, parent) {}
+    PasswordCheck(const std::vector<XHCtrl*>& controllers, CSettingsFile& settings, CWnd* parent)
+        : m_card(controllers), m_dialog(m_card, settings, m_target, parent) {}
     bool Test(const std::string& drive, const std::string& password) {
         return m_dialog.TestCardPassword(drive, password);
     }
@@ -39,7 +40,7 @@ public:
     }
 
 private:
-    ToolBoxDiskAccess m_card;
+    PlayerToolBoxCardAccess m_card;
     ToolBoxTarget m_target;
     CFormatDlg m_dialog;
 };
@@ -88,7 +89,7 @@ void CXHPLAYDlg::StopAndCloseSource() {
 void CXHPLAYDlg::ForgetSource() {
     m_gsensorSamples.clear();
     m_gsensorInfo = GSensorBlockInfo{};
-    PlayerStopJob(m_controllers[0]);
+    ClearGroupJob();
     m_target.selection.password.clear();
     m_target.selection.status.clear();
     m_view0.Invalidate(TRUE);
@@ -145,7 +146,7 @@ void CXHPLAYDlg::SelectAndOpenSource(bool dropped) {
     if (!dropped) {
         // The dialog asks for a password only when no drive takes the empty one.
         dialog.ListDrives();
-        PasswordCheck check(m_settings, this);
+        PasswordCheck check(m_controllers, m_settings, this);
         for (const driver& drive : dialog.m_arDrives) {
             m_bPasswordAccepted = check.Test(drive.path, m_target.selection.password) ? 1 : 0;
             m_bAskPassword = m_bPasswordAccepted ? 0 : 1;
@@ -168,7 +169,7 @@ void CXHPLAYDlg::SelectAndOpenSource(bool dropped) {
             OnSourceLost();
             return;
         }
-        PasswordCheck check(m_settings, this);
+        PasswordCheck check(m_controllers, m_settings, this);
         const std::string drive = FixedText(m_target.selection.sources.front().name);
         m_bPasswordAccepted = check.Check(drive, m_target.selection.password) ? 1 : 0;
         if (!m_bPasswordAccepted) return;
@@ -239,7 +240,7 @@ void CXHPLAYDlg::ReportCardOpenFailure(int result, bool startUp) {
     if (result == kPlayerRefused) {
         // The interface refused before it looked at the card: the password
         // check says why (or nothing when the card takes the password).
-        PasswordCheck check(m_settings, this);
+        PasswordCheck check(m_controllers, m_settings, this);
         check.Check(drive, m_target.selection.password);
     } else if (result == -7) {
         Warning(kTextNoVideo);
@@ -280,7 +281,7 @@ void CXHPLAYDlg::AutoOpenCard() {
     PlayerSourceCardAccess access(m_controllers, m_clock);
     CSourcegetDlg drives(&m_driver, m_target, access, m_settings, this);
     drives.ListDrives();
-    PasswordCheck check(m_settings, this);
+    PasswordCheck check(m_controllers, m_settings, this);
     for (const driver& drive : drives.m_arDrives) {
         m_bPasswordAccepted = check.Test(drive.path, m_target.selection.password) ? 1 : 0;
         if (!m_bPasswordAccepted) continue;

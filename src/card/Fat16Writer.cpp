@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "card/LittleEndian.h"
-#include "card/Utf16Text.h"
+#include "platform/base/TextConversion.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ bool AddFat16RootFile(std::vector<uint8_t>& area, const std::string& name, uint6
     ShortName shortName;
     bool needsLongName = false;
     if (!ChooseShortName(area, l, name, shortName, needsLongName)) return false;
-    const std::u16string longName = Utf8ToUtf16(name);
+    const std::u16string longName = platform::Utf8ToUtf16(name);
     if (longName.size() > 255) return false;
     auto entries = needsLongName ? LongNameEntries(longName, ShortNameChecksum(shortName))
                                  : std::vector<std::array<uint8_t, kEntrySize>>{};

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "card/Utf16Text.h"
+#include "platform/base/TextConversion.h"
 #include "platform/crypto/Md5.h"
 
 const std::string& Cmd5Capi::Finish(const void* data, size_t n) {
@@ -27,7 +27,7 @@ const std::string& Cmd5Capi::Digest(const std::string& text) {
 }
 
 const std::string& Cmd5Capi::DigestUtf16Prefix(const std::string& text) {
-    const std::u16string wide = Utf8ToUtf16(text);
+    const std::u16string wide = platform::Utf8ToUtf16(text);
     std::vector<uint8_t> bytes;
     for (char16_t c : wide) {
         bytes.push_back(static_cast<uint8_t>(c & 0xFF));

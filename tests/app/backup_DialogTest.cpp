@@ -13,7 +13,7 @@
 #include "app/ToolBoxLanguages.h"
 #include "card/LangString.h"
 #include "fit_LabelFit.h"
-#include "media/jobs/Utf16Name.h"
+#include "platform/base/TextConversion.h"
 #include "platform/gui/controls/Button.h"
 #include "platform/gui/dialogs/DialogResources.h"
 #include "platform/gui/dialogs/MessageBox.h"
@@ -153,7 +153,7 @@ protected:
         initial = dlg.initial;
         return result;
     }
-    static std::string Name(const GroupJobEntry& e) { return Utf16NameToUtf8(e.outputName, 254); }
+    static std::string Name(const GroupJobEntry& e) { return platform::Utf16ToUtf8(e.outputName, 254); }
 
     platform::headless::Session session;
     FakeMain main;

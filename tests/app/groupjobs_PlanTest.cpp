@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/GroupJobPlan.h"
-#include "media/jobs/Utf16Name.h"
+#include "platform/base/TextConversion.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ std::vector<ClipRecord> CardClips() {
                   {0, 60, 0x02, 0}});
 }
 
-std::string Name(const GroupJobEntry& e) { return Utf16NameToUtf8(e.outputName, std::size(e.outputName)); }
+std::string Name(const GroupJobEntry& e) { return platform::Utf16ToUtf8(e.outputName, std::size(e.outputName)); }
 
 class GroupJobPlanTest : public ::testing::Test {
 protected:

@@ -132,6 +132,28 @@ int StoredTimeZone(const fs::path& image, const Json& manifest) {
     return static_cast<int8_t>(bytes[1]);
 }
 
+namespace {
+
+int g_dialogControl = 0;
+std::function<void(HWND)> g_dialogScript;
+bool g_dialogShown = false;
+UINT_PTR g_dialogTimer = 0;
+
+void StopWatchingForDialog() {
+    if (g_dialogTimer) platform::KillTimer(nullptr, g_dialogTimer);
+    g_dialogTimer = 0;
+}
+
+void ActOnDialog(HWND, UINT, UINT_PTR, DWORD) {
+    HWND active = platform::GetActiveWindow();
+    if (!active || !platform::GetDlgItem(active, g_dialogControl)) return;
+    StopWatchingForDialog();
+    g_dialogShown = true;
+    if (g_dialogScript) g_dialogScript(active);
+}
+
+}  // namespace
+
 MainWindowTest::MainWindowTest() {
     platform::RegisterCompiledTemplates();
     platform::RegisterCompiledImages();
@@ -144,6 +166,7 @@ MainWindowTest::MainWindowTest() {
 }
 
 MainWindowTest::~MainWindowTest() {
+    StopWatchingForDialog();
     Close();
     platform::SetMessageBoxScript({});
     platform::UseDrives({});
@@ -187,5 +210,22 @@ void MainWindowTest::Command(int id) {
 }
 
 std::string MainWindowTest::ListText(int row, int column) { return window->List().GetItemText(row, column); }
+
+
+void MainWindowTest::WhenDialogShows(int controlId, std::function<void(HWND)> script) {
+    // A script whose dialog never showed acts no more.
+    StopWatchingForDialog();
+    g_dialogControl = controlId;
+    g_dialogScript = std::move(script);
+    g_dialogShown = false;
+    g_dialogTimer = platform::SetTimer(nullptr, 0, 20, ActOnDialog);
+}
+
+bool MainWindowTest::DialogShown() { return g_dialogShown; }
+
+void MainWindowTest::ClickLater(HWND dialog, int id) {
+    platform::PostMessage(dialog, platform::WM_COMMAND, MAKEWPARAM(id, platform::BN_CLICKED),
+                          reinterpret_cast<LPARAM>(platform::GetDlgItem(dialog, id)));
+}
 
 }  // namespace maintest

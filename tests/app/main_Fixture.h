@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +77,12 @@ protected:
     // The boxes shown so far, "caption|text".
     const std::vector<std::string>& Boxes() const { return m_boxes; }
     std::string ListText(int row, int column);
+    // Runs the script once a window holding control `controlId` is the
+    // active window: a modal dialog that the next command opens.
+    static void WhenDialogShows(int controlId, std::function<void(HWND)> script);
+    static bool DialogShown();
+    // A click on a dialog's button, handled by its modal loop.
+    static void ClickLater(HWND dialog, int id);
 
     testsupport::TempDir dir;
     testsupport::ScopedEnv audio{"SDL_AUDIODRIVER", "dummy"};

@@ -8,60 +8,13 @@
 #include <chrono>
 #include <sstream>
 
-#include "card/LangString.h"
-#include "main_Fixture.h"
+#include "main_GroupJobsFixture.h"
 #include "media/engine/EngineMessages.h"
-#include "platform/gui/dialogs/Choosers.h"
 
 using namespace maintest;
 namespace fs = std::filesystem;
 
 namespace {
-
-#define NEED_FIXTURES() \
-    if (!SharedFixtures().made) GTEST_SKIP() << "ffmpeg is needed to make the cards"
-
-class GroupJobsTest : public MainWindowTest {
-protected:
-    ~GroupJobsTest() override { platform::SetChooserHandler({}); }
-
-    void OpenCard() {
-        card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-        UseDrives({ImageDrive('E', 0, card)});
-        Open();
-        ASSERT_EQ(window->List().GetItemCount(), 3);
-        ASSERT_EQ(window->UiStateValue(), kUiCardReady);
-    }
-    void Check(const std::vector<int>& rows) {
-        for (int r : rows) window->List().SetCheck(r, TRUE);
-    }
-    int CheckedRows() {
-        int n = 0;
-        for (int r = 0; r < window->List().GetItemCount(); ++r) n += window->List().GetCheck(r) ? 1 : 0;
-        return n;
-    }
-    // Pumps until the job ended, at most 20 s.
-    bool WaitForJobEnd() {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (window->JobRunning() && std::chrono::steady_clock::now() < end) PumpFor(20);
-        return !window->JobRunning();
-    }
-    // The folder chooser answers with this folder, made first.
-    void ChooseFolderAnswer(const fs::path& folder) {
-        fs::create_directories(folder);
-        platform::SetChooserHandler([folder](const platform::ChooserRequest&, std::vector<std::string>* paths) {
-            paths->push_back(folder.string());
-            return true;
-        });
-    }
-    bool AskedFor(uint32_t textId) const {
-        const std::string text = LoadLangString(textId);
-        for (const std::string& box : Boxes())
-            if (box.find(text) != std::string::npos) return true;
-        return false;
-    }
-    fs::path card;
-};
 
 TEST_F(GroupJobsTest, CancelledDeleteAndUnlockChangeNothingAndUncheckTheRows) {
     NEED_FIXTURES();
@@ -191,17 +144,6 @@ TEST_F(GroupJobsTest, StopDuringAJobReturnsToTheCardReadyState) {
 
 namespace {
 
-// The hashes of the video frames, without the timing columns (the output
-// also holds the decoder's complaints about the recorder's empty chunks).
-std::vector<std::string> VideoFrameHashes(const fs::path& file) {
-    std::vector<std::string> hashes;
-    std::istringstream lines(
-        testsupport::Run({"ffmpeg", "-v", "error", "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"}).output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.rfind("0,", 0) == 0) hashes.push_back(line.substr(line.rfind(',') + 1));
-    return hashes;
-}
-
 TEST_F(GroupJobsTest, SaveBacksTheCheckedGroupsUpToFilesThatPlayAndHoldTheCardsFrames) {
     NEED_FIXTURES();
     if (!testsupport::HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg is needed to judge the backup";
@@ -213,13 +155,7 @@ TEST_F(GroupJobsTest, SaveBacksTheCheckedGroupsUpToFilesThatPlayAndHoldTheCardsF
     ASSERT_TRUE(WaitForJobEnd());
     Pump();
     EXPECT_EQ(window->UiStateValue(), kUiCardReady);
-    std::vector<fs::path> avis;
-    for (const auto& entry : fs::directory_iterator(backup)) {
-        std::string ext = entry.path().extension().string();
-        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (ext == ".avi") avis.push_back(entry.path());
-    }
-    std::sort(avis.begin(), avis.end());
+    const std::vector<fs::path> avis = AviFiles(backup);
     ASSERT_EQ(avis.size(), 2u);
     const fs::path fixtures = SharedFixtures().threeGroups.parent_path();
     const fs::path sources[] = {fixtures / "slot0", fixtures / "slot2"};

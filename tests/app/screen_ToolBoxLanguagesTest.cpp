@@ -59,7 +59,8 @@ TEST_F(ToolBoxOnScreen, EveryLanguageShowsItsTextsAndFits) {
     platform::gtk::GtkSession session;
     ASSERT_TRUE(session.Ok());
     CSettingsFile settings{(dir / "Default_Folder.ini").string()};
-    ToolBoxDiskAccess card;
+    std::vector<XHCtrl*> controllers;
+    PlayerToolBoxCardAccess card(controllers);
     ToolBoxTarget target;
     const char* keep = std::getenv("XH_SCREENSHOT_DIR");
     for (size_t row = 0; row < kToolBoxLanguageCount; ++row) {

@@ -1,11 +1,12 @@
 // The card password test that decides whether the source dialog asks for a
-// password, answered by the card images themselves.
+// password, answered by the card images through the player interface.
 #include <gtest/gtest.h>
 
 #include "platform/storage/StorageFaults.h"
 #include "source_SourceCards.h"
 
 using sourcetest::kCardPassword;
+using sourcetest::PlayerPassword;
 using sourcetest::RecordingPlayer;
 using sourcetest::SourceCards;
 
@@ -13,7 +14,7 @@ TEST(SourcePassword, CardAnswersRightAndWrongPasswords) {
     SourceCards cards;
     ASSERT_TRUE(cards.made);
     cards.Use({testsupport::ImageDrive('E', 3, cards.openCard), testsupport::ImageDrive('F', 4, cards.lockedCard)});
-    SourceDiskAccess disk;
+    PlayerPassword disk;
     const struct {
         const char* drive;
         const char* password;
@@ -34,7 +35,7 @@ TEST(SourcePassword, RefusedOpeningIsAccessDenied) {
     SourceCards cards;
     ASSERT_TRUE(cards.made);
     cards.Use({testsupport::ImageDrive('F', 4, cards.lockedCard)});
-    SourceDiskAccess disk;
+    PlayerPassword disk;
     // The drive query opens the card twice before the password test opens it.
     platform::StorageFaultPlan plan;
     plan.failOpen = 3;

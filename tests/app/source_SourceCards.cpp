@@ -1,5 +1,7 @@
 #include "source_SourceCards.h"
 
+#include "media/engine/PlayerInterface.h"
+
 #include <algorithm>
 
 #include "platform/storage/DriveTable.h"
@@ -43,6 +45,10 @@ bool RecordingPlayer::OpenSource(int slot, const std::string& source) {
     opened.push_back(std::to_string(slot) + ":" + source);
     return true;
 }
+
+PlayerPassword::PlayerPassword() : m_controllers{PlayerCreateCtrl()} {}
+
+PlayerPassword::~PlayerPassword() { PlayerDestroyCtrl(m_controllers.front()); }
 
 int RecordingPlayer::CheckPassword(const std::string& driveText, const std::string& password) {
     checkedDrives.push_back(driveText);

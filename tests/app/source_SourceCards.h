@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SourceCardAccess.h"
+#include "app/PlayerSourceCardAccess.h"
 #include "platform/storage/DriveEntry.h"
 #include "support/ImageDrive.h"
 #include "support/TestSupport.h"
@@ -30,8 +30,23 @@ private:
     testsupport::TempDir m_dir;
 };
 
+// The password test the windows ask: the player interface on a controller
+// of its own.
+class PlayerPassword {
+public:
+    PlayerPassword();
+    ~PlayerPassword();
+    int CheckPassword(const std::string& driveText, const std::string& password) {
+        return m_access.CheckPassword(driveText, password);
+    }
+
+private:
+    std::vector<XHCtrl*> m_controllers;
+    PlayerSourceCardAccess m_access{m_controllers};
+};
+
 // The player's side as the dialog sees it: every call is recorded; the
-// password test asks the card itself.
+// password test asks the card through the player interface.
 class RecordingPlayer : public SourceCardAccess {
 public:
     bool HasController(int slot) override;
@@ -47,7 +62,7 @@ public:
     std::vector<std::string> checkedDrives;
 
 private:
-    SourceDiskAccess m_disk;
+    PlayerPassword m_disk;
 };
 
 }  // namespace sourcetest

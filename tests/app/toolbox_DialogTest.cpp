@@ -163,7 +163,7 @@ TEST_F(ToolBoxTest, FormatIgnoresCloseUntilItsWorkerHasDone) {
     const std::string image = MakeCard("card.img", kCardBytes);
     UseDrives({Entry('E', image)});
     int ends = 0;
-    target.jobDone = [&] { ++ends; };
+    target.afterCardWork = [&] { ++ends; };
     card.gated = true;
     ScriptedToolBox dlg(card, settings, target);
     dlg.script = [this](ScriptedToolBox& d) {
@@ -176,7 +176,8 @@ TEST_F(ToolBoxTest, FormatIgnoresCloseUntilItsWorkerHasDone) {
     EXPECT_TRUE(dlg.probes[0].workerRunning);
     EXPECT_TRUE(dlg.probes[0].progressVisible);
     EXPECT_FALSE(dlg.probes[0].formatEnabled);
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"Format this disk?", kFormatDone}));
+    EXPECT_EQ(BoxTexts(),
+              (std::vector<std::string>{EraseQuestion("Format this disk?", "E:\\  " + image + "  3.2 GB"), kFormatDone}));
     EXPECT_TRUE(target.cardRewritten);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(target.rememberedSource, "E:\\");
@@ -187,13 +188,16 @@ TEST_F(ToolBoxTest, FormatAndRestoreReportEachFailure) {
     const std::string small = MakeCard("small.img", kSmallCardBytes);
     UseDrives({Entry('E', small), Entry('F', (dir / "missing.img").string())});
     const char* const restoreFailed = "Remove format failed and this program will close.";
+    const std::string formatSmall = EraseQuestion("Format this disk?", "E:\\  " + small + "  1.1 GB");
+    const std::string formatMissing = EraseQuestion("Format this disk?", "F:\\");
+    const std::string restoreMissing = EraseQuestion("Remove all the data and restore the PC card format?", "F:\\");
     const struct {
         int button, drive;
         std::vector<std::string> messages;
     } cases[] = {
-        {CFormatDlg::IDC_TB_FORMAT, 0, {"Format this disk?", "The card capacity can't be less than 2G !!", kUnlocked}},
-        {CFormatDlg::IDC_TB_FORMAT, 1, {"Format this disk?", kUnlocked}},
-        {CFormatDlg::IDC_TB_RESTORE, 1, {"Remove all the data and restore the PC card format?", restoreFailed}},
+        {CFormatDlg::IDC_TB_FORMAT, 0, {formatSmall, "The card capacity can't be less than 2G !!", kUnlocked}},
+        {CFormatDlg::IDC_TB_FORMAT, 1, {formatMissing, kUnlocked}},
+        {CFormatDlg::IDC_TB_RESTORE, 1, {restoreMissing, restoreFailed}},
     };
     const auto before = std::filesystem::file_size(small);
     for (const auto& c : cases) {
@@ -226,7 +230,8 @@ TEST_F(ToolBoxTest, DoesNothingWithoutADriveOrConfirmation) {
          {}},
         {true,
          {CFormatDlg::IDC_TB_FORMAT, CFormatDlg::IDC_TB_RESTORE, CFormatDlg::IDC_TB_UPLOAD_125},
-         {"Format this disk?", "Remove all the data and restore the PC card format?",
+         {EraseQuestion("Format this disk?", "E:\\  " + image + "  3.2 GB"),
+          EraseQuestion("Remove all the data and restore the PC card format?", "E:\\  " + image + "  3.2 GB"),
           "Are you sure you want to upload the firmware to the SD card?"}},
     };
     for (const auto& c : cases) {
@@ -255,7 +260,8 @@ TEST_F(ToolBoxTest, RestoresAPlainCard) {
     dlg.script = [](ScriptedToolBox& d) { d.Click(CFormatDlg::IDC_TB_RESTORE); };
     Run(dlg);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "Remove all the data and restore the PC card format?",
+                              EraseQuestion("Remove all the data and restore the PC card format?",
+                                            "E:\\  " + image + "  3.2 GB"),
                               "Remove format finished and this program will close.\n\nPlease remove the SD card, "
                               "and then re-plug in."}));
     EXPECT_TRUE(target.cardRewritten);

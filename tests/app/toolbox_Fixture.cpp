@@ -1,6 +1,7 @@
 #include "toolbox_Fixture.h"
 
 #include "card/LangString.h"
+#include "media/engine/PlayerInterface.h"
 #include "platform/base/Time.h"
 #include "platform/gui/dialogs/Choosers.h"
 #include "platform/gui/controls/ComboBox.h"
@@ -28,6 +29,15 @@ std::vector<std::string> Items(HWND combo) {
 int Selected(HWND combo) { return static_cast<int>(::platform::SendMessage(combo, ::platform::CB_GETCURSEL, 0, 0)); }
 
 }  // namespace
+
+RecordingCard::RecordingCard() : m_controllers{PlayerCreateCtrl()} {}
+
+RecordingCard::~RecordingCard() { PlayerDestroyCtrl(m_controllers.front()); }
+
+int RecordingCard::SetTimeZone(const std::string& driveText, int hours) {
+    ++calls;
+    return m_disk.SetTimeZone(driveText, hours);
+}
 
 int RecordingCard::FormatCard(const std::string& driveText, const uint8_t* image, size_t length,
                               FormatProgressFn progress, void* user, int* errorCode) {
@@ -183,6 +193,10 @@ std::vector<std::string> ToolBoxTest::BoxTexts() {
     std::vector<std::string> texts;
     for (const platform::MessageBoxRequest& r : boxes) texts.push_back(r.text);
     return texts;
+}
+
+std::string ToolBoxTest::EraseQuestion(const std::string& question, const std::string& drive) {
+    return question + "\n\n" + drive;
 }
 
 }  // namespace toolboxtest

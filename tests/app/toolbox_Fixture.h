@@ -23,9 +23,12 @@ namespace toolboxtest {
 constexpr uint64_t kCardBytes = 3221225472;  // above the 2 GiB the format refuses
 constexpr uint64_t kSmallCardBytes = 1073741824;
 
-// Every call is counted; a closed gate holds the format in its worker.
+// Every call is counted and goes on to the player interface's card
+// operations; a closed gate holds the format in its worker.
 class RecordingCard : public ToolBoxCardAccess {
 public:
+    RecordingCard();
+    ~RecordingCard() override;
     int FormatCard(const std::string& driveText, const uint8_t* image, size_t length, FormatProgressFn progress,
                    void* user, int* errorCode) override;
     int RestoreFat32(const std::string& driveText, FormatProgressFn progress, void* user) override;
@@ -36,6 +39,7 @@ public:
                        uint32_t checkValue, uint32_t slot) override;
     int SpeedTest(const std::string& driveText, FormatProgressFn progress, void* user,
                   SpeedTestResult* result) override;
+    int SetTimeZone(const std::string& driveText, int hours) override;
 
     std::atomic<int> calls{0};
     std::atomic<bool> gated{false};
@@ -43,7 +47,8 @@ public:
     std::atomic<int> lastPercent{-1};
 
 private:
-    ToolBoxDiskAccess m_disk;
+    std::vector<XHCtrl*> m_controllers;
+    PlayerToolBoxCardAccess m_disk{m_controllers};
 };
 
 // What a probe saw.
@@ -93,6 +98,8 @@ protected:
     platform::DriveEntry Entry(char letter, const std::string& image, bool removable = true) const;
     void UseDrives(const std::vector<platform::DriveEntry>& drives);
     std::vector<std::string> BoxTexts();
+    // A format or restore question with the drive it names.
+    static std::string EraseQuestion(const std::string& question, const std::string& drive);
     int Run(ScriptedToolBox& dlg) { return static_cast<int>(dlg.DoModal()); }
 
     platform::headless::Session session;

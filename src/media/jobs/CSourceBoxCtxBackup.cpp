@@ -9,7 +9,7 @@
 #include "media/engine/EngineMessages.h"
 #include "media/jobs/BackupPart.h"
 #include "media/jobs/CSourceBoxCtx.h"
-#include "media/jobs/Utf16Name.h"
+#include "platform/base/TextConversion.h"
 #include "platform/base/Trace.h"
 
 XH_TRACE_ROUTINE(BackupTrace, "CSourceBoxCtx")
@@ -193,7 +193,7 @@ bool CSourceBoxCtx::BackupByGroup() {
             BackupTrace("FATSaveByGroup: m_fettoplay_vector.empty()\n");
             return false;
         }
-        const std::string prefix = Utf16NameToUtf8(job.outputName, std::size(job.outputName));
+        const std::string prefix = platform::Utf16ToUtf8(job.outputName, std::size(job.outputName));
         // The track is a side product: the recordings are copied without it.
         WriteJobKml(*kmlWriter, job);
         int partNumber = 0;

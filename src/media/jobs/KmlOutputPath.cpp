@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "media/jobs/Utf16Name.h"
+#include "platform/base/TextConversion.h"
 
 void SplitOutputName(const std::string& outputName, std::string& folder, std::string& prefix) {
     size_t cut = outputName.find_last_of("/\\");
@@ -30,6 +30,6 @@ bool KmlOutputPath(const std::string& folder, const std::string& prefix, const s
 
 bool JobKmlPath(const GroupJobEntry& job, const std::string& suffix, std::string& path) {
     std::string folder, prefix;
-    SplitOutputName(Utf16NameToUtf8(job.outputName, std::size(job.outputName)), folder, prefix);
+    SplitOutputName(platform::Utf16ToUtf8(job.outputName, std::size(job.outputName)), folder, prefix);
     return KmlOutputPath(folder, prefix, suffix, path);
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/TextConversion.h"
 #include "platform/gui/controls/ControlStyles.h"
 
 namespace platform {
@@ -39,7 +40,7 @@ public:
             if (!m_ok || c == 0) break;
             units.push_back(char16_t(c));
         }
-        return ToUtf8(units);
+        return Utf16ToUtf8(units);
     }
 
     NameOrOrdinal NameOrOrd() {
@@ -70,39 +71,6 @@ public:
     }
 
 private:
-    static void Append(std::string& out, uint32_t cp) {
-        if (cp < 0x80) {
-            out += char(cp);
-        } else if (cp < 0x800) {
-            out += char(0xC0 | (cp >> 6));
-            out += char(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        } else {
-            out += char(0xF0 | (cp >> 18));
-            out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F));
-            out += char(0x80 | (cp & 0x3F));
-        }
-    }
-
-    // Unpaired surrogates become U+FFFD.
-    static std::string ToUtf8(const std::u16string& s) {
-        std::string out;
-        for (size_t i = 0; i < s.size(); ++i) {
-            uint32_t c = s[i];
-            if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-                c = 0x10000 + ((c - 0xD800) << 10) + (s[++i] - 0xDC00);
-            } else if (c >= 0xD800 && c < 0xE000) {
-                c = 0xFFFD;
-            }
-            Append(out, c);
-        }
-        return out;
-    }
-
     const BYTE* m_data;
     size_t m_size;
     size_t m_at = 0;

@@ -1,0 +1,89 @@
+// Group jobs on the GTK front end under a private X server: SAVE and KML
+// clicked through XTEST on checked groups of a simulator card, with the
+// folder chooser answering a test folder; the backups decode cleanly and
+// hold the card's frames, the KML parses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gtk_Fixture.h"
+#include "main_Fixture.h"
+#include "main_GroupJobsFixture.h"
+#include "platform/gui/dialogs/Choosers.h"
+#include "platform/storage/DriveTable.h"
+
+namespace fs = std::filesystem;
+using gtktest::Centre;
+using gtktest::GtkMainWindowTest;
+
+namespace {
+
+class GtkGroupJobsTest : public GtkMainWindowTest {
+protected:
+    void TearDown() override {
+        window.reset();
+        platform::UseDrives({});
+    }
+    // Replaces the GTK chooser: every folder question answers `folder`.
+    void AnswerFolder(const fs::path& folder) {
+        fs::create_directories(folder);
+        platform::SetChooserHandler([folder](const platform::ChooserRequest&, std::vector<std::string>* paths) {
+            paths->push_back(folder.string());
+            return true;
+        });
+    }
+    bool JobEnds() { return WaitFor([&] { return !window->JobRunning(); }, 20000); }
+};
+
+TEST_F(GtkGroupJobsTest, SaveAndKmlClickedOnCheckedGroupsWriteFilesThatToolsRead) {
+    const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
+    platform::UseDrives({maintest::ImageDrive('E', 0, card)});
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_EQ(window->List().GetItemCount(), 3);
+
+    const fs::path backup = dir / "backup";
+    AnswerFolder(backup);
+    window->List().SetCheck(0, TRUE);
+    window->List().SetCheck(2, TRUE);
+    ClickAt(Centre(Item(layout_id::kSave)));
+    ASSERT_TRUE(WaitFor([&] { return window->JobRunning() || !maintest::AviFiles(backup).empty(); }))
+        << "SAVE was clicked";
+    ASSERT_TRUE(JobEnds());
+    Pump(300);
+    EXPECT_EQ(window->UiStateValue(), kUiCardReady);
+    const std::vector<fs::path> avis = maintest::AviFiles(backup);
+    ASSERT_EQ(avis.size(), 2u);
+    const fs::path slots = maintest::SharedFixtures().threeGroups.parent_path();
+    const fs::path sources[] = {slots / "slot0", slots / "slot2"};
+    for (size_t i = 0; i < avis.size(); ++i) {
+        SCOPED_TRACE(avis[i].string());
+        const testsupport::CommandResult check =
+            testsupport::Run({"ffmpeg", "-v", "error", "-i", avis[i].string(), "-f", "null", "-"});
+        EXPECT_EQ(check.exitCode, 0);
+        EXPECT_EQ(check.output, "");
+        const std::vector<std::string> saved = maintest::VideoFrameHashes(avis[i]);
+        EXPECT_FALSE(saved.empty());
+        EXPECT_EQ(saved, maintest::VideoFrameHashes(sources[i]));
+    }
+
+    const fs::path kml = dir / "kml";
+    AnswerFolder(kml);
+    window->List().SetCheck(1, TRUE);
+    ClickAt(Centre(Item(layout_id::kKml)));
+    ASSERT_TRUE(JobEnds());
+    Pump(300);
+    EXPECT_EQ(window->UiStateValue(), kUiCardReady);
+    std::vector<fs::path> tracks;
+    for (const auto& entry : fs::directory_iterator(kml))
+        if (entry.path().extension() == ".kml") tracks.push_back(entry.path());
+    ASSERT_EQ(tracks.size(), 1u);
+    if (testsupport::HaveProgram("ogrinfo")) {
+        const testsupport::CommandResult info = testsupport::Run({"ogrinfo", "-ro", "-al", tracks[0].string()});
+        EXPECT_EQ(info.exitCode, 0) << info.output;
+        EXPECT_NE(info.output.find("LINESTRING"), std::string::npos) << info.output;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "main_GroupJobsFixture.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+
+#include "app/BackupDlg.h"
+#include "platform/gui/controls/ListView.h"
+
+namespace maintest {
+
+fs::path GroupJobsTest::MakeCard(const std::string& name, const std::vector<std::string>& extra) {
+    const fs::path image = dir / name;
+    const fs::path slots = SharedFixtures().threeGroups.parent_path();
+    std::vector<std::string> argv = {testsupport::RecorderSim().string(), "card", image.string(), "--manifest",
+                                     image.string() + ".json", "--sectors", "4613734"};
+    for (int i = 0; i < 3; ++i) {
+        argv.push_back("--slot-file");
+        argv.push_back(std::to_string(i) + "=" + (slots / ("slot" + std::to_string(i))).string());
+    }
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    const testsupport::CommandResult made = testsupport::Run(argv);
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    testsupport::Run({"fallocate", "--dig-holes", image.string()});
+    return image;
+}
+
+void GroupJobsTest::OpenCardImage(const fs::path& image, int groups) {
+    card = image;
+    UseDrives({ImageDrive('E', 0, card)});
+    Open();
+    ASSERT_EQ(window->List().GetItemCount(), groups);
+    ASSERT_EQ(window->UiStateValue(), kUiCardReady);
+}
+
+void GroupJobsTest::FocusGroup(int row) {
+    for (int r = 0; r < window->List().GetItemCount(); ++r)
+        window->List().SetItemState(r, r == row ? platform::LVIS_SELECTED : 0, platform::LVIS_SELECTED);
+    // No sender: the list's own reflection would take the click.
+    platform::NMHDR nm{};
+    nm.idFrom = static_cast<UINT_PTR>(layout_id::kList);
+    nm.code = platform::NM_CLICK;
+    platform::SendMessage(window->m_hWnd, platform::WM_NOTIFY, static_cast<WPARAM>(layout_id::kList),
+                          reinterpret_cast<LPARAM>(&nm));
+    Pump();
+}
+
+void GroupJobsTest::ChooseInBackupDialog(const std::vector<int>& rows) {
+    WhenDialogShows(CBackUpDlg::IDC_BACKUP_LIST, [rows](HWND dialog) {
+        HWND list = platform::GetDlgItem(dialog, CBackUpDlg::IDC_BACKUP_LIST);
+        for (int row : rows) {
+            platform::LVITEM item{};
+            item.stateMask = platform::LVIS_STATEIMAGEMASK;
+            item.state = platform::INDEXTOSTATEIMAGEMASK(2);
+            platform::SendMessage(list, platform::LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                                  reinterpret_cast<LPARAM>(&item));
+        }
+        ClickLater(dialog, CBackUpDlg::IDC_BACKUP_SAVEFILE);
+    });
+}
+
+// The output also holds the decoder's complaints about the recorder's
+// empty chunks: only frame lines count.
+std::vector<std::string> VideoFrameHashes(const fs::path& file) {
+    std::vector<std::string> hashes;
+    std::istringstream lines(
+        testsupport::Run({"ffmpeg", "-v", "error", "-i", file.string(), "-map", "0:v", "-f", "framemd5", "-"}).output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("0,", 0) == 0) hashes.push_back(line.substr(line.rfind(',') + 1));
+    return hashes;
+}
+
+std::vector<fs::path> AviFiles(const fs::path& folder) {
+    std::vector<fs::path> avis;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string ext = entry.path().extension().string();
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".avi") avis.push_back(entry.path());
+    }
+    std::sort(avis.begin(), avis.end());
+    return avis;
+}
+
+}  // namespace maintest

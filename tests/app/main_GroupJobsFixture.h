@@ -1,0 +1,70 @@
+#pragma once
+// The main window's card jobs on simulator cards: opening a card, checking
+// rows, choosing in the backup dialog, answering the folder chooser and
+// waiting for the job.
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "card/LangString.h"
+#include "main_Fixture.h"
+#include "platform/gui/dialogs/Choosers.h"
+
+namespace maintest {
+
+namespace fs = std::filesystem;
+
+#define NEED_FIXTURES() \
+    if (!SharedFixtures().made) GTEST_SKIP() << "ffmpeg is needed to make the cards"
+
+class GroupJobsTest : public MainWindowTest {
+protected:
+    ~GroupJobsTest() override { platform::SetChooserHandler({}); }
+
+    void OpenCard() { OpenCardImage(CopyCard(dir, SharedFixtures().threeGroups, "card.img"), 3); }
+    // A card image of the shared recordings with these extra simulator options.
+    fs::path MakeCard(const std::string& name, const std::vector<std::string>& extra);
+    void OpenCardImage(const fs::path& image, int groups);
+    // The list row becomes the focus group, as a click on it does.
+    void FocusGroup(int row);
+    // The backup dialog of the next command checks these rows and presses its button.
+    void ChooseInBackupDialog(const std::vector<int>& rows);
+    void Check(const std::vector<int>& rows) {
+        for (int r : rows) window->List().SetCheck(r, TRUE);
+    }
+    int CheckedRows() {
+        int n = 0;
+        for (int r = 0; r < window->List().GetItemCount(); ++r) n += window->List().GetCheck(r) ? 1 : 0;
+        return n;
+    }
+    // Pumps until the job ended, at most 20 s.
+    bool WaitForJobEnd() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (window->JobRunning() && std::chrono::steady_clock::now() < end) PumpFor(20);
+        return !window->JobRunning();
+    }
+    // The folder chooser answers with this folder, made first.
+    void ChooseFolderAnswer(const fs::path& folder) {
+        fs::create_directories(folder);
+        platform::SetChooserHandler([folder](const platform::ChooserRequest&, std::vector<std::string>* paths) {
+            paths->push_back(folder.string());
+            return true;
+        });
+    }
+    bool AskedFor(uint32_t textId) const {
+        const std::string text = LoadLangString(textId);
+        for (const std::string& box : Boxes())
+            if (box.find(text) != std::string::npos) return true;
+        return false;
+    }
+    fs::path card;
+};
+
+// The hashes of a file's video frames, without the timing columns.
+std::vector<std::string> VideoFrameHashes(const fs::path& file);
+// The .avi files of a folder, sorted.
+std::vector<fs::path> AviFiles(const fs::path& folder);
+
+
+
+}  // namespace maintest
