@@ -24,7 +24,9 @@ void CXHPLAYDlg::OpenMapWindowAtStart() {
     if (m_settings.MapEnabled()) ShowMapWindow(kShow, m_settings.ShowInfo());
 }
 
-void CXHPLAYDlg::ShowMapWindow(int show, int value) {
+// value: what the original handed to the map window's constructor; this
+// map window takes its settings itself.
+void CXHPLAYDlg::ShowMapWindow(int show, int) {
     if (show != kShow) {
         m_bMapWanted = false;
         CloseMapWindow();
@@ -43,13 +45,13 @@ void CXHPLAYDlg::ShowMapWindow(int show, int value) {
     const std::string host = platform::AddressHost(ReadMapProviderSettings(m_settings, m_nMapProvider).script);
     if (host.empty()) {
         // The script is one of the program's own pages: nothing to reach.
-        CreateMapWindow(value);
+        CreateMapWindow();
         return;
     }
     // The answer comes later on this thread; the window may be gone by then.
     m_bMapOpening = true;
     std::weak_ptr<bool> alive = m_mapCheckAlive;
-    network.CheckReachable(host, kHttpsPort, [this, alive, value](bool reachable) {
+    network.CheckReachable(host, kHttpsPort, [this, alive](bool reachable) {
         if (alive.expired()) return;
         m_bMapOpening = false;
         if (!m_bMapWanted || m_pMapDlg || !m_hWnd) return;
@@ -57,11 +59,11 @@ void CXHPLAYDlg::ShowMapWindow(int show, int value) {
             Warning(kTextMapLinkFailure);
             return;
         }
-        CreateMapWindow(value);
+        CreateMapWindow();
     });
 }
 
-void CXHPLAYDlg::CreateMapWindow(int) {
+void CXHPLAYDlg::CreateMapWindow() {
     // The browser's script limit of the original has no counterpart here.
     m_pMapDlg = std::make_unique<CGoogleMapDlg>(*this, m_settings, m_nMapProvider, this);
     if (!m_pMapDlg->Create(CGoogleMapDlg::IDD, this)) {
