@@ -24,8 +24,7 @@ void CXHPLAYDlg::OpenMapWindowAtStart() {
     if (m_settings.MapEnabled()) ShowMapWindow(kShow, m_settings.ShowInfo());
 }
 
-// value: what the original handed to the map window's constructor; this
-// map window takes its settings itself.
+// The second argument is not needed: the map window reads its settings itself.
 void CXHPLAYDlg::ShowMapWindow(int show, int) {
     if (show != kShow) {
         m_bMapWanted = false;
@@ -64,7 +63,7 @@ void CXHPLAYDlg::ShowMapWindow(int show, int) {
 }
 
 void CXHPLAYDlg::CreateMapWindow() {
-    // The browser's script limit of the original has no counterpart here.
+    // No script limit is set: the embedded browser has none to lift.
     m_pMapDlg = std::make_unique<CGoogleMapDlg>(*this, m_settings, m_nMapProvider, this);
     if (!m_pMapDlg->Create(CGoogleMapDlg::IDD, this)) {
         m_pMapDlg.reset();
