@@ -231,4 +231,17 @@ TEST_F(GtkMapPageTest, AMissingKeyShowsAMessageInTheMapArea) {
     EXPECT_NE(message.find("GoogleKey"), std::string::npos) << message;
     EXPECT_TRUE(Drawn()["maps"].size() == 0);
     EXPECT_EQ(network.asked.size(), 1u);
+
+    // A double click on the page floats the map window, another docks it again.
+    HWND map = window->MapWindow()->m_hWnd;
+    ASSERT_EQ(platform::GetAncestorParent(map), window->m_hWnd);
+    ClickAt(gtktest::Centre(map), 2);
+    ASSERT_TRUE(WaitFor([&] { return platform::GetAncestorParent(map) == nullptr; }, 3000)) << "floating";
+    Pump(500);
+    Shot((testsupport::BinaryRoot() / "tests/app/main-window-map-floating.png").string());
+    ClickAt(gtktest::Centre(map), 2);
+    ASSERT_TRUE(WaitFor([&] { return platform::GetAncestorParent(map) == window->m_hWnd; }, 3000)) << "docked";
+    // The page followed the window both ways and still answers.
+    Pump(300);
+    EXPECT_NE(Evaluate("document.getElementById('message').textContent").string().find("No API key"), std::string::npos);
 }

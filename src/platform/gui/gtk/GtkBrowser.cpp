@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "platform/base/Trace.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
 #include "platform/gui/core/Window.h"
 
 XH_TRACE_ROUTINE(BrowserTrace, "browser")
@@ -48,6 +50,7 @@ public:
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
         g_signal_connect(m_view, "resource-load-started", G_CALLBACK(OnResourceLoad), this);
+        g_signal_connect(m_view, "button-press-event", G_CALLBACK(OnButtonPress), this);
         FollowHost();
     }
 
@@ -179,6 +182,15 @@ private:
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
+        return FALSE;
+    }
+
+    // A double click on the page also reaches the host window (posted: the
+    // host may move the browser to another window when it handles it).
+    static gboolean OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer self) {
+        if (e->type == GDK_2BUTTON_PRESS && e->button == 1)
+            PostMessage(static_cast<WebKitBrowser*>(self)->m_host, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                        MAKELPARAM(static_cast<int>(e->x), static_cast<int>(e->y)));
         return FALSE;
     }
 
