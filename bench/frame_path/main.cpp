@@ -5,12 +5,14 @@
 // -f null -` on the same file (alternating rounds, medians), and against
 // libjpeg-turbo's tjbench decode of one frame as the floor.
 //
-//   bench_frame_path [SECONDS] [ROUNDS]
+//   bench_frame_path [SECONDS] [ROUNDS] [JOB]   (JOB: 1 to 4, one path only)
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,17 +41,30 @@ double Median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// Milliseconds per frame of read, decode, scale and present, over every frame.
-double OursMsPerFrame(const std::string& file, const Job& job, size_t* frames) {
+// Milliseconds per frame, on the clock and of processor time.
+struct Cost {
+    double wall = 0, cpu = 0;
+};
+
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+// Read, decode, scale and present, over every frame.
+Cost OursPerFrame(const std::string& file, const Job& job, bool direct, size_t* frames) {
     videotest::FakeOwner owner;
     platform::MemoryWindow view(job.width, job.height, kScreenWidth, kScreenHeight);
     view.SetFullScreen(job.fullScreen);
     CVideoCtx video(owner, 0);
+    video.SetDirectScale(direct);
     XHAVICodec codec;
-    if (!video.Init(&view) || codec.Open(file, true) != 0) return 0;
+    if (!video.Init(&view) || codec.Open(file, true) != 0) return {};
     VideoFrame* frame = nullptr;
     size_t shown = 0;
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuMs();
     while (codec.ReadNextVideo(&frame)) {
         _frame_t f{};
         f.data = frame->data;
@@ -61,13 +76,19 @@ double OursMsPerFrame(const std::string& file, const Job& job, size_t* frames) {
         owner.positions.clear();
         owner.overlayFrames.clear();
     }
+    const double cpu = ProcessCpuMs() - cpuStart;
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     codec.ReleaseVideo(frame);
     *frames = shown;
-    return shown ? ms / double(shown) : 0;
+    return shown ? Cost{ms / double(shown), cpu / double(shown)} : Cost{};
 }
 
-double FfmpegMsPerFrame(const std::string& file, const Job& job, size_t frames) {
+double SecondsAfter(const std::string& output, const char* name) {
+    const size_t at = output.rfind(name);
+    return at == std::string::npos ? 0 : std::atof(output.c_str() + at + std::strlen(name));
+}
+
+Cost FfmpegPerFrame(const std::string& file, const Job& job, size_t frames) {
     const std::string output =
         testsupport::Run({"ffmpeg", "-nostdin", "-hide_banner", "-nostats", "-benchmark", "-threads", "1",
                           "-filter_threads", "1", "-i", file, "-an", "-vf",
@@ -75,10 +96,13 @@ double FfmpegMsPerFrame(const std::string& file, const Job& job, size_t frames) 
                               ":flags=bicubic,format=bgra",
                           "-f", "null", "-"})
             .output;
-    const size_t at = output.rfind("rtime=");
-    const double seconds = at == std::string::npos ? 0 : std::atof(output.c_str() + at + 6);
-    return frames ? seconds * 1000.0 / double(frames) : 0;
+    if (!frames) return {};
+    const double wall = SecondsAfter(output, "rtime=");
+    const double cpu = SecondsAfter(output, "utime=") + SecondsAfter(output, "stime=");
+    return {wall * 1000.0 / double(frames), cpu * 1000.0 / double(frames)};
 }
+
+double Ratio(double theirs, double ours) { return ours > 0 ? theirs / ours : 0.0; }
 
 // tjbench's decode of one frame to BGRX, in ms; scale "1/1", "1/2", ...
 double TjbenchMs(const fs::path& jpeg, const std::string& scale) {
@@ -101,34 +125,52 @@ bool MakeRecording(const fs::path& file, const char* views, const char* size, co
 int main(int argc, char** argv) {
     const std::string seconds = argc > 1 ? argv[1] : "60";
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const int only = argc > 3 ? std::atoi(argv[3]) : 0;
     testsupport::TempDir dir;
     const fs::path files[2] = {dir.path() / "720p.avi", dir.path() / "twoview.avi"};
     if (!MakeRecording(files[0], "1", "1280x720", seconds) || !MakeRecording(files[1], "2", "640x480", seconds)) {
         std::fprintf(stderr, "recorder-sim failed\n");
         return 1;
     }
-    const fs::path jpeg = dir.path() / "frame.jpg";
-    testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", files[0].string(), "-frames:v", "1",
-                      "-c:v", "copy", "-bsf:v", "mjpeg2jpeg", jpeg.string()});
+    const fs::path jpegs[2] = {dir.path() / "720p.jpg", dir.path() / "twoview.jpg"};
+    for (int i = 0; i < 2; ++i)
+        testsupport::Run({"ffmpeg", "-nostdin", "-loglevel", "error", "-y", "-i", files[i].string(), "-frames:v", "1",
+                          "-c:v", "copy", "-bsf:v", "mjpeg2jpeg", jpegs[i].string()});
 
     const std::vector<Job> jobs = {{"1280x720 -> 640x360", 0, 640, 360, false},
                                    {"two views 1280x480 -> 800x300", 1, 800, 300, false},
                                    {"1280x720 -> 1280x720", 0, 1280, 720, false},
                                    {"1280x720 -> full screen 1920x1080", 0, 1920, 1080, true}};
-    std::printf("%-36s %7s %10s %10s %7s\n", "path", "frames", "ours ms", "ffmpeg ms", "ratio");
-    for (const Job& job : jobs) {
-        std::vector<double> ours, theirs;
+    // Ratios are ffmpeg's time over ours. "copied": every picture through
+    // the video surface and a blit into the view, as before the direct path.
+    std::printf("%-34s %6s | %8s %8s %6s | %8s %8s %6s | %8s %6s\n", "path", "frames", "ours ms", "ffmpeg", "ratio",
+                "ours cpu", "ffmpeg", "ratio", "copied", "ratio");
+    for (size_t j = 0; j < jobs.size(); ++j) {
+        if (only > 0 && size_t(only) != j + 1) continue;
+        const Job& job = jobs[j];
+        std::vector<double> ours, oursCpu, copiedCpu, theirs, theirsCpu;
         size_t frames = 0;
         for (int round = 0; round < rounds; ++round) {
-            ours.push_back(OursMsPerFrame(files[job.file].string(), job, &frames));
-            theirs.push_back(FfmpegMsPerFrame(files[job.file].string(), job, frames));
+            const Cost o = OursPerFrame(files[job.file].string(), job, true, &frames);
+            const Cost c = OursPerFrame(files[job.file].string(), job, false, &frames);
+            const Cost t = FfmpegPerFrame(files[job.file].string(), job, frames);
+            ours.push_back(o.wall);
+            oursCpu.push_back(o.cpu);
+            copiedCpu.push_back(c.cpu);
+            theirs.push_back(t.wall);
+            theirsCpu.push_back(t.cpu);
         }
-        const double o = Median(ours), t = Median(theirs);
-        std::printf("%-36s %7zu %10.3f %10.3f %7.2f\n", job.name, frames, o, t, o > 0 ? t / o : 0.0);
+        const double o = Median(ours), oc = Median(oursCpu), cc = Median(copiedCpu), t = Median(theirs),
+                     tc = Median(theirsCpu);
+        std::printf("%-34s %6zu | %8.3f %8.3f %6.2f | %8.3f %8.3f %6.2f | %8.3f %6.2f\n", job.name, frames, o, t,
+                    Ratio(t, o), oc, tc, Ratio(tc, oc), cc, Ratio(tc, cc));
     }
     if (testsupport::HaveProgram("tjbench")) {
         std::printf("\ntjbench, one 1280x720 frame to BGRX: full %.3f ms, 1/2 %.3f ms, 1/4 %.3f ms\n",
-                    TjbenchMs(jpeg, "1/1"), TjbenchMs(jpeg, "1/2"), TjbenchMs(jpeg, "1/4"));
+                    TjbenchMs(jpegs[0], "1/1"), TjbenchMs(jpegs[0], "1/2"), TjbenchMs(jpegs[0], "1/4"));
+        // 5/8 of 1280x480 is 800x300: the two-view case decoded at its view size.
+        std::printf("tjbench, one two-view 1280x480 frame to BGRX: full %.3f ms, 5/8 %.3f ms\n",
+                    TjbenchMs(jpegs[1], "1/1"), TjbenchMs(jpegs[1], "5/8"));
     } else {
         std::printf("\ntjbench not installed (Debian: libjpeg-turbo-progs)\n");
     }

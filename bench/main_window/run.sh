@@ -3,8 +3,11 @@
 # card image, PLAY clicked through XTEST), in mpv and in ffplay, each in a
 # 640x360 view (the player's start view), and prints for each: time from
 # start to the first frame on screen, CPU time per second of playback (and
-# its ratio to mpv's), peak RSS; for the player also the frames it reports
-# dropped and the median time from a seek while paused to the new frame.
+# its ratio to mpv's), peak RSS; for the player also the frames it presented
+# while playing the whole recording against the frames expected (those of
+# the recording after the first, which is shown on opening; counted by
+# ffprobe), the drops it traced and the median time from a seek while
+# paused (at the end) to the new frame.
 #   bench/main_window/run.sh [SECONDS]
 # Screen probes poll `xwd -root`; their resolution is one grab (printed).
 set -euo pipefail
@@ -89,26 +92,34 @@ kill "$pid"; wait "$pid" 2>/dev/null || true
 state=$work/state
 rm -rf "$state"; mkdir -p "$state/home"
 t0=$(now)
-HOME=$state/home XDG_STATE_HOME=$state XDG_CONFIG_HOME=$state/config XH_TRACE=1 \
+HOME=$state/home XDG_STATE_HOME=$state XDG_CONFIG_HOME=$state/config XH_TRACE=1 XH_REPORT_FRAMES=1 \
   XH_DRIVE_TABLE=$work/drives.txt SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw \
   "$build/src/app/xhplay" >"$work/xhplay.out" 2>&1 &
 pid=$!; children+=("$pid")
 xh_first=$($probe wait-change 28 68 600 300 "$t0" 20 --colourful)
 [ "$xh_first" != none ] || { echo "the player showed no frame" >&2; exit 1; }
+played=$(now)
 xdotool mousemove 410 605 click 1
 measure "$pid" "$(now)" 28 68
 xh_cpu=$cpu_per_s
-# Seeks while paused: PLAY again pauses; each click on the slider moves
-# to another place in the recording.
-xdotool mousemove 410 605 click 1
-sleep 0.5
+# Plays to the end, where it stands paused on the first frame; each click
+# on the slider then seeks to another place in the recording.
+left=$(calc "$seconds + 3 - ($(now) - $played)")
+case $left in -*) ;; *) sleep "$left" ;; esac
 seeks=()
 for x in 100 500 200 600 150 450 300 550 250; do
   seeks+=("$($probe wait-change 28 68 600 300 0 3 --then xdotool mousemove "$x" 403 click 1)")
   sleep 0.4
 done
 xh_rss=$(peak_rss_of "$pid")
-kill "$pid"; wait "$pid" 2>/dev/null || true
+# The window's close button (top right) ends the program, which then says
+# how many frames it presented while playing.
+xdotool mousemove 908 10 click 1
+for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill "$pid" 2>/dev/null || true
+wait "$pid" 2>/dev/null || true
+presented=$(sed -n 's/^xhplay: frames presented while playing: //p' "$work/xhplay.out")
+frames=$(ffprobe -v error -select_streams v -show_entries stream=nb_frames -of csv=p=0 "$rec")
 xh_seek=$(printf '%s\n' "${seeks[@]}" | { grep -v none || true; } | sort -n | awk '{ a[NR] = $1 } END { print NR ? a[int((NR + 1) / 2)] : "none" }')
 seek_missed=$(printf '%s\n' "${seeks[@]}" | grep -c none || true)
 dropped=$(grep -c "drop ==" "$state/xhplay/debug.txt" || true)
@@ -118,5 +129,5 @@ printf '%-8s %14s %12s %10s %12s\n' mpv "$mpv_first" "$mpv_cpu" 1.000 "$mpv_rss"
 printf '%-8s %14s %12s %10s %12s\n' ffplay "$ff_first" "$ff_cpu" "$(calc "$ff_cpu / $mpv_cpu")" "$ff_rss"
 printf '%-8s %14s %12s %10s %12s\n' xhplay "$xh_first" "$xh_cpu" "$(calc "$xh_cpu / $mpv_cpu")" "$xh_rss"
 echo "xhplay: median seek while paused to new frame on screen: ${xh_seek} s (${#seeks[@]} seeks, ${seek_missed} showed no change in 3 s)"
-echo "xhplay: drop events it traced while playing: ${dropped}; it exposes no count of frames presented"
-echo "one screen grab takes ${grab_s} s (the resolution of the times above); expected frames: $((seconds * 30))"
+echo "xhplay: frames presented while playing ${presented:-none} of $((frames - 1)) expected at 1x; drop events it traced: ${dropped}"
+echo "one screen grab takes ${grab_s} s (the resolution of the times above)"

@@ -1,5 +1,7 @@
 #include "app/CardOpenText.h"
 
+#include "platform/storage/GrantedDevices.h"
+
 namespace {
 
 std::string AccessDeniedText(const std::string& path) {
@@ -25,7 +27,7 @@ std::string CardOpenErrorText(int initCode, platform::StorageError error, const 
     switch (initCode) {
         case -1: return QueryFailureText(error, path);
         case -2: return std::string("the card did not open (") + platform::StorageErrorText(error) + ")";
-        case -8: return AccessDeniedText(path);
+        case -8: return WithRefusalReason(AccessDeniedText(path), platform::LastDeviceRefusal());
         case -3: return "sector 0 is unreadable or holds no boot record: this is not a recorder card";
         case -4: return "its boot sectors (at the start and at 128 MiB) are missing or unreadable: "
                         "this is not a recorder card";
@@ -33,4 +35,8 @@ std::string CardOpenErrorText(int initCode, platform::StorageError error, const 
         case -6: return "its table of recordings could not be read";
         default: return "error " + std::to_string(initCode);
     }
+}
+
+std::string WithRefusalReason(const std::string& text, const std::string& refusal) {
+    return refusal.empty() ? text : text + "\n" + refusal;
 }

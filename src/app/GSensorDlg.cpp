@@ -139,9 +139,16 @@ void CGSensor::SetBkColor(COLORREF colour) {
 }
 
 void CGSensor::OnClose() {
-    // Posted: the main window destroys this window in its answer.
-    if (HWND parent = ::GetParent(m_hWnd)) ::PostMessage(parent, WM_GSENSOR_CLOSED, 0, 0);
+    // Posted: the main window destroys this window in its answer. A floating
+    // window has no parent window; its owner is still the main window.
+    HWND parent = ::GetParent(m_hWnd);
+    if (!parent && m_pParentWnd) parent = m_pParentWnd->GetSafeHwnd();
+    if (parent) ::PostMessage(parent, WM_GSENSOR_CLOSED, 0, 0);
 }
+
+void CGSensor::OnCancel() { OnClose(); }
+
+void CGSensor::OnOK() {}
 
 HBRUSH CGSensor::OnCtlColor(CDC* dc, CWnd*, UINT) {
     dc->SetBkColor(m_crBackground);

@@ -46,6 +46,9 @@ public:
     CGSensor& operator=(const CGSensor&) = delete;
 
     BOOL OnInitDialog() override;
+    // Escape and Enter do not end the window: closing goes through the owner.
+    void OnCancel() override;
+    void OnOK() override;
 
     // The block information of the current file; a byte count of 0 clears the graph.
     void SetSampleInfo(const GSensorBlockInfo& info);

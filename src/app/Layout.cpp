@@ -1,5 +1,7 @@
 #include "app/Layout.h"
 
+#include <algorithm>
+
 #include "app/ViewSizeTable.h"
 #include "platform/gui/controls/Progress.h"
 
@@ -302,7 +304,8 @@ void CObjLayout::ComputeSlider() {
     int w = v.Width();
     int y = v.bottom;
     if (Mode() != 0 && GSensorOpen()) {
-        w = m_skin->gsensorStrip.x;
+        // Never wider than the view: in the small view it would run under the grid.
+        w = std::min(m_skin->gsensorStrip.x, v.Width());
         if (GSensorStripUnderView()) y += m_skin->gsensorStrip.y;
     }
     m_slider.m_rect.SetRect(v.left, y, v.left + w, y + m_skin->sliderHeight);

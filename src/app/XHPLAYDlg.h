@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "app/BackupHost.h"
+#include "app/GSensorDlg.h"
 #include "app/GoogleMapDlg.h"
 #include "app/GroupGrid.h"
 #include "app/Layout.h"
+#include "app/OverlayText.h"
 #include "app/RecordingList.h"
 #include "app/SettingsFile.h"
 #include "app/SkinGeometry.h"
@@ -101,15 +103,30 @@ public:
     CColorCStatic& View() { return m_view0; }
     const GSensorBlockInfo& KeptGSensorInfo() const { return m_gsensorInfo; }
     size_t KeptGSensorSampleCount() const { return m_gsensorSamples.size(); }
+    // The GPS panel, view sizes and the G-sensor window.
+    bool GpsPanelShown() const { return m_nGpsPanelShown != 0; }
+    bool GpsInfoShown() const { return m_nGpsInfoFlag != 0; }
+    bool GpsFixShown() const { return m_bGpsFix != 0; }
+    bool SpeedInMph() const { return m_bMph != 0; }
+    int HeadingIndex() const { return m_nHeadingIndex; }
+    const COverlayText& LongitudeText() const { return m_overlayLongitude; }
+    const COverlayText& LatitudeText() const { return m_overlayLatitude; }
+    const COverlayText& SpeedText() const { return m_overlaySpeed; }
+    HWND GpsFixIcon() const { return m_gpsFixIcon.m_hWnd; }
+    HWND GpsNoFixIcon() const { return m_gpsNoFixIcon.m_hWnd; }
+    HWND HeadingArrow() const { return m_headingArrow.m_hWnd; }
+    int DisplayMode() const { return m_nDisplayMode; }
+    CGSensor* GSensorWindow() const { return m_pGSensor.get(); }
+    CObjLayout& Layout() { return m_layout; }
 
     // CMainDlgLink.
     CWnd* GetWnd() override { return this; }
     int GetViewSizeMode() const override { return m_nViewSizeMode; }
     int GetPrevViewSizeMode() const override { return m_nPrevViewSizeMode; }
-    void OnViewSizeLarge() override {}
-    void OnViewSizeMedium() override {}
-    void OnViewSizeSmall() override {}
-    void CycleDisplayMode() override {}
+    void OnViewSizeLarge() override;
+    void OnViewSizeMedium() override;
+    void OnViewSizeSmall() override;
+    void CycleDisplayMode() override;
     void SetFullScreenFlag(bool fullScreen) override { m_bFullScreen = fullScreen; }
     void RedrawVideo() override;
     bool IsPaused() const override { return m_bPaused != 0; }
@@ -127,7 +144,7 @@ protected:
     void OnDropFiles(void* drop);
     void OnMinimize();
     void OnExit();
-    void OnSnapshot() {}
+    void OnSnapshot();
     void OnSaveButton();
     void OnKmlButton();
     void OnUnlockButton();
@@ -242,7 +259,34 @@ private:
     void RelistChangedCard(BackupMode mode);
 
     // GPS panel and pop-out windows.
+    void CreateGpsPanel();
+    void CreateHeadingArrow();
     void ShowGpsPanel(int show);
+    void ShowGpsInfo(const _GpsValEntry& entry);
+    // Fix presentation: SetGpsFix acts on a change while the panel is shown.
+    void SetGpsFix(bool fix);
+    void ApplyGpsFix(bool fix);
+    void ShowHeading(double heading);
+    void ShowSpeedUnitButtons(bool shown);
+    void SetSpeedUnitMph();
+    void SetSpeedUnitKmh();
+    void OnPaint();
+    // The speed label's colours; null for the other controls.
+    HBRUSH GpsPanelCtlColor(CDC* dc, CWnd* wnd);
+    LRESULT OnGpsSample(WPARAM, LPARAM entry);
+    // Re-selects the current clip in the list and the grid.
+    void UpdateFileFocus();
+    void OnViewSizeChange(int mode);
+    void SetViewSizeWhilePlaying(int mode);
+    // The layout buttons and menu items of this block; false for other ids.
+    bool OnViewButton(UINT id);
+    void OnViewMenu(UINT id);
+    void ShowGSensorWindow(int show);
+    void ToggleGSensorWindow();
+    void ToggleGSensorDocking();
+    LRESULT OnGSensorClosed(WPARAM, LPARAM);
+    // The playing frame, as the seek slider's thumb shows it, to the G-sensor cursor.
+    void MoveGSensorCursor(int frame);
 
 public:
     // Map window.
@@ -346,6 +390,20 @@ private:
     // GPS panel.
     int m_nGpsPanelShown = 0;
     int m_nGpsInfoFlag = 0;
+    int m_bGpsFix = 0;
+    int m_bMph = 0;
+    CFont m_gpsFont;
+    CStatic m_gpsFixIcon, m_gpsNoFixIcon, m_headingArrow;
+    CBitmap m_gpsFixBitmap, m_gpsNoFixBitmap, m_headingStartBitmap;
+    CBitmap m_headingBitmaps[8];
+    int m_nHeadingIndex = 4;
+    CTransStatic m_speedLabel;
+    COverlayText m_overlayLongitude, m_overlayLatitude, m_overlaySpeed;
+    // View sizes and the G-sensor window.
+    unsigned char m_bResizePause = 0;
+    int m_nDisplayMode = 0;
+    std::unique_ptr<CGSensor> m_pGSensor;
+    bool m_bGSensorOpenAtEnd = false;
     // Map window.
     int m_nMapProvider = 0;
     std::unique_ptr<CGoogleMapDlg> m_pMapDlg;

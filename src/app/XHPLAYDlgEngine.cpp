@@ -1,6 +1,4 @@
 // The main window's handlers of the playback engine's messages.
-#include <cstring>
-
 #include "app/XHPLAYDlg.h"
 #include "media/engine/PlayerInterface.h"
 
@@ -58,22 +56,9 @@ LRESULT CXHPLAYDlg::OnUiBusy(WPARAM, LPARAM) {
     return 0;
 }
 
-// The samples stay the player's: a copy of the announced byte count is kept.
-LRESULT CXHPLAYDlg::OnGSensorSamples(WPARAM, LPARAM lParam) {
-    const auto* samples = reinterpret_cast<const uint8_t*>(lParam);
-    if (!samples) return 0;
-    m_gsensorSamples.assign(samples, samples + m_gsensorInfo.byteCount);
-    return 0;
-}
-
-LRESULT CXHPLAYDlg::OnGSensorInfo(WPARAM, LPARAM lParam) {
-    if (const auto* info = reinterpret_cast<const GSensorBlockInfo*>(lParam)) std::memcpy(&m_gsensorInfo, info, sizeof m_gsensorInfo);
-    if (m_gsensorInfo.byteCount == 0) m_gsensorSamples.clear();
-    return 0;
-}
-
 LRESULT CXHPLAYDlg::OnPlayPosition(WPARAM, LPARAM lParam) {
     if (!m_bDragging) m_seekSlider.SetPos(static_cast<int>(lParam));
+    MoveGSensorCursor(static_cast<int>(lParam));
     return 0;
 }
 
@@ -85,6 +70,10 @@ LRESULT CXHPLAYDlg::OnPlayLength(WPARAM, LPARAM lParam) {
 
 LRESULT CXHPLAYDlg::OnPlayReset(WPARAM, LPARAM) {
     m_seekSlider.SetRange(m_seekSlider.GetRangeMin(), m_seekSlider.GetRangeMax());
+    if (m_pGSensor) {
+        m_pGSensor->Rescale();
+        m_pGSensor->Invalidate();
+    }
     return 0;
 }
 

@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_WM_CTLCOLOR()
     ON_WM_DESTROY()
     ON_WM_DROPFILES()
+    ON_WM_PAINT()
     ON_BN_CLICKED(1015, OnMinimize)
     ON_BN_CLICKED(1011, OnExit)
     ON_BN_CLICKED(layout_id::kOpen, OnOpen)
@@ -64,6 +65,9 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_COMMAND(ID_FULL_SLOWPLAY, OnSlowPlay)
     ON_COMMAND(ID_VIEW_TOOLBOX, OnToolBox)
     ON_COMMAND(ID_FULL_RATIO, OnRatio)
+    ON_COMMAND_RANGE(ID_FULL_CH1, ID_FULL_CH12, OnViewMenu)
+    ON_COMMAND_RANGE(ID_VIEW_CH1, ID_VIEW_CH12, OnViewMenu)
+    ON_COMMAND(ID_VIEW_GSENSOR, ToggleGSensorWindow)
     ON_NOTIFY(NM_CLICK, layout_id::kList, OnListClick)
     ON_NOTIFY(NM_DBLCLK, layout_id::kList, OnListDblClick)
     ON_NOTIFY(LVN_ITEMCHANGED, layout_id::kList, OnListItemChanged)
@@ -76,13 +80,14 @@ BEGIN_MESSAGE_MAP(CXHPLAYDlg, CVxSkinDialog)
     ON_MESSAGE(WM_PLAY_TOGGLE, OnPlayToggle)
     ON_MESSAGE(WM_UI_READY, OnUiReady)
     ON_MESSAGE(WM_UI_BUSY, OnUiBusy)
-    ON_MESSAGE(WM_GPS_SAMPLE, OnIgnored)
+    ON_MESSAGE(WM_GPS_SAMPLE, OnGpsSample)
     ON_MESSAGE(WM_GPS_CLEAR, OnGpsClear)
     ON_MESSAGE(WM_GSENSOR_SAMPLES, OnGSensorSamples)
     ON_MESSAGE(WM_GSENSOR_INFO, OnGSensorInfo)
     ON_MESSAGE(WM_PLAY_POSITION, OnPlayPosition)
     ON_MESSAGE(WM_PLAY_LENGTH, OnPlayLength)
     ON_MESSAGE(WM_PLAY_RESET, OnPlayReset)
+    ON_MESSAGE(WM_GSENSOR_CLOSED, OnGSensorClosed)
     ON_MESSAGE(WM_SOURCE_LOST, OnSourceLostMessage)
     ON_MESSAGE(WM_JOB_FINISHED, OnJobFinished)
     ON_MESSAGE(WM_JOB_PROGRESS, OnJobProgress)
@@ -118,6 +123,7 @@ CXHPLAYDlg::~CXHPLAYDlg() {
     state.mapWindowOpen = m_bMapWanted;
     state.mapProvider = m_settings.MapProvider();
     state.language = GetUiLanguage();
+    state.gsensorWindowOpen = m_bGSensorOpenAtEnd;
     m_settings.SaveAtExit(state);
     if (m_hBlackBrush) DeleteObject(m_hBlackBrush);
     if (GetMainDlg() == this) SetMainDlg(nullptr);
@@ -191,7 +197,13 @@ BOOL CXHPLAYDlg::OnInitDialog() {
     m_layout.Relayout(true);
 
     m_bPaused = 0;
-    if (m_skin.settingsFlag == 1) m_settings.LoadSettings(m_skin.mapDefault != 0, m_skin.m_bGsensorDef != 0);
+    if (m_skin.settingsFlag == 1) {
+        CreateGpsPanel();
+        m_settings.LoadSettings(m_skin.mapDefault != 0, m_skin.m_bGsensorDef != 0);
+        ShowGpsPanel(m_settings.ShowInfo() ? SW_SHOW : SW_HIDE);
+    }
+    m_gsensorSamples.clear();
+    if (m_skin.m_bGsensorDef == 1 && m_settings.GSensorEnabled()) ShowGSensorWindow(SW_SHOW);
     m_nTimeZoneResult = 0;
     SetUpSliders();
     m_layout.Relayout(true);
@@ -297,6 +309,12 @@ void CXHPLAYDlg::OnDestroy() {
     }
     PlayerCloseCard();
     m_gsensorSamples.clear();
+    m_bGSensorOpenAtEnd = m_pGSensor != nullptr;
+    if (m_pGSensor) {
+        m_layout.SetGSensorWindow(nullptr);
+        m_pGSensor->DestroyWindow();
+        m_pGSensor.reset();
+    }
     if (GetMainDlg() == this) SetMainDlg(nullptr);
     Default();
 }
@@ -310,7 +328,10 @@ void CXHPLAYDlg::OnSysCommand(UINT id, LPARAM) {
     about.DoModal();
 }
 
-HBRUSH CXHPLAYDlg::OnCtlColor(CDC*, CWnd*, UINT) { return m_hBlackBrush; }
+HBRUSH CXHPLAYDlg::OnCtlColor(CDC* dc, CWnd* wnd, UINT) {
+    if (HBRUSH panel = GpsPanelCtlColor(dc, wnd)) return panel;
+    return m_hBlackBrush;
+}
 
 void CXHPLAYDlg::OnMinimize() { ::platform::ShowWindow(m_hWnd, SW_MINIMIZE); }
 

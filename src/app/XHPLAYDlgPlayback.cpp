@@ -37,7 +37,7 @@ void CXHPLAYDlg::OnPlayPause() {
         PlayerPause(m_pPlayer);
         MapPagePause();
         m_bPaused = 1;
-        if (m_nSpeed != kNormalSpeed) {
+        if (m_nSpeed != kNormalSpeed && !m_bResizePause) {
             SetSpeed(kNormalSpeed);
             PlayerRedraw(m_controllers[0]);
         }
@@ -120,9 +120,9 @@ void CXHPLAYDlg::OnLayoutButton(UINT id) {
     if (id == layout_id::kUnlock) OnUnlockButton();
     if (id == layout_id::kRepair) OnRepairButton();
     if (id == layout_id::kKml) OnKmlButton();
+    OnViewButton(id);
     if (id == layout_id::kMapButton) ToggleMapWindow();
     if (id == layout_id::kMapDock) ToggleMapDocking();
-    // The view sizes, map and G-sensor buttons are not wired yet.
 }
 
 int CXHPLAYDlg::ListRowOfClip(int clip) const {

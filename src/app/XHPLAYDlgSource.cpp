@@ -3,6 +3,7 @@
 // card that was opened.
 #include <cstdio>
 
+#include "app/CardOpenText.h"
 #include "app/FormatDlg.h"
 #include "app/PlayerSourceCardAccess.h"
 #include "app/SourcegetDlg.h"
@@ -13,6 +14,7 @@
 #include "media/engine/PlayerInterface.h"
 #include "platform/gui/dialogs/MessageBox.h"
 #include "platform/gui/shell/Shell.h"
+#include "platform/storage/GrantedDevices.h"
 
 namespace {
 
@@ -227,7 +229,9 @@ int CXHPLAYDlg::LoadSource(bool startUp) {
 
 void CXHPLAYDlg::ReportCardOpenFailure(int result, bool startUp) {
     if (result == -8) {
-        Warning(kTextNoPrivilege);
+        // How to get access (357), then why the disk service said no.
+        const std::string text = WithRefusalReason(LoadLangString(kTextNoPrivilege), ::platform::LastDeviceRefusal());
+        ::platform::MessageBox(m_hWnd, text.c_str(), LoadLangString(kTextWarning).c_str(), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     if (startUp) return;

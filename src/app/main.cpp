@@ -3,12 +3,14 @@
 // beside the program when the user has listed none). With --list it only
 // says what is on that card.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/CardListing.h"
 #include "app/SettingsFile.h"
 #include "app/StartDrive.h"
 #include "app/XHPLAYApp.h"
+#include "media/playback/PresentedFrames.h"
 #include "platform/gui/gtk/GtkFrontEnd.h"
 #include "platform/storage/DriveTableFile.h"
 
@@ -34,5 +36,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     CSettingsFile settings;
-    return RunMainWindow(settings);
+    const int result = RunMainWindow(settings);
+    // For measuring playback: XH_REPORT_FRAMES=1 prints one line at exit.
+    if (const char* report = std::getenv("XH_REPORT_FRAMES"); report && std::strcmp(report, "1") == 0)
+        std::fprintf(stderr, "xhplay: frames presented while playing: %llu\n",
+                     static_cast<unsigned long long>(presented_frames::WhilePlaying()));
+    return result;
 }

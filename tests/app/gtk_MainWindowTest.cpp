@@ -13,6 +13,7 @@
 #include <functional>
 #include <list>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "platform/gui/gtk/GtkFrontEnd.h"
 #include "platform/storage/DriveTable.h"
 #include "support/ScopedEnv.h"
+#include "support/SimFixtures.h"
 #include "support/XServer.h"
 
 extern char** environ;
@@ -40,7 +42,7 @@ using gtktest::ViewChange;
 
 TEST_F(GtkMainWindowTest, PlaysTheCardOnScreenWithSoundAndClosesCleanly) {
     const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
-    platform::UseDrives({maintest::Drive('E', 0, card)});
+    platform::UseDrives({testsupport::ImageDrive('E', 0, card)});
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
 
     // The list's rows are the simulator's groups, in its order.
@@ -119,6 +121,43 @@ TEST_F(GtkMainWindowTest, PlaysTheCardOnScreenWithSoundAndClosesCleanly) {
     EXPECT_EQ(stored.ReadText("System", "LanguageID", ""), "1033");
 }
 
+namespace {
+
+// Starts a program with the test's environment, its output and errors in log.
+pid_t SpawnLogged(const std::string& program, const std::string& log) {
+    pid_t pid = 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const char* argv[] = {program.c_str(), nullptr};
+    const int failed = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return failed ? 0 : pid;
+}
+
+// Waits (up to a minute) until the window stands at the screen's top left
+// with its toolbar row and its view drawn.
+bool WaitForWindowDrawn(const XServer& server, const TempDir& dir) {
+    for (int i = 0; i < 120; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<uint8_t> rgb;
+        if (!testsupport::Screenshot(server, dir, &rgb)) continue;
+        int viewLit = 0, barLit = 0;
+        for (int x = 90; x < 560; x += 10) viewLit += testsupport::ScreenPixel(server, rgb, x, 200) != 0;
+        for (int x = 20; x < 900; x += 10) barLit += testsupport::ScreenPixel(server, rgb, x, 605) != 0;
+        if (viewLit > 20 && barLit > 20) return true;
+    }
+    return false;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
 // The README's run command shows the window on the demo card and a frame in it.
 TEST_F(GtkMainWindowTest, TheRunCommandShowsTheWindowOnTheDemoCard) {
     const fs::path run = testsupport::SourceRoot() / "scripts/run.sh";
@@ -130,31 +169,54 @@ TEST_F(GtkMainWindowTest, TheRunCommandShowsTheWindowOnTheDemoCard) {
     env.emplace_back("XH_SANITIZE", "OFF");
 #endif
     env.emplace_back("XH_SETTINGS_FILE", (dir / "settings.ini").string());
-    pid_t pid = 0;
-    const std::string script = run.string();
-    const std::string log = (dir / "run.log").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    const char* argv[] = {script.c_str(), nullptr};
-    ASSERT_EQ(posix_spawn(&pid, script.c_str(), &actions, nullptr, const_cast<char**>(argv), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    // The window stands at the screen's top left; its toolbar row and its view are drawn.
-    bool shown = false;
-    for (int i = 0; i < 120 && !shown; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::vector<uint8_t> rgb;
-        if (!testsupport::Screenshot(server, dir, &rgb)) continue;
-        int viewLit = 0, barLit = 0;
-        for (int x = 90; x < 560; x += 10) viewLit += testsupport::ScreenPixel(server, rgb, x, 200) != 0;
-        for (int x = 20; x < 900; x += 10) barLit += testsupport::ScreenPixel(server, rgb, x, 605) != 0;
-        shown = viewLit > 20 && barLit > 20;
-    }
+    const fs::path log = dir / "run.log";
+    const pid_t pid = SpawnLogged(run.string(), log.string());
+    ASSERT_NE(pid, 0);
+    const bool shown = WaitForWindowDrawn(server, dir);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(shown) << std::ifstream(log).rdbuf();
+    EXPECT_TRUE(shown) << ReadText(log);
+}
+
+// The built program, asked to, says at exit how many frames it presented
+// while playing: PLAY clicked on a card with one recording of 90 frames,
+// played to its end (the first frame is shown on opening), then closed.
+TEST_F(GtkMainWindowTest, TheProgramReportsTheFramesItPresentedWhilePlaying) {
+    const testsupport::SimRecording recording = testsupport::MakeSimRecording(
+        dir, "clip", {"--seconds", "3", "--fps", "30", "--size", "320x240", "--start", "2024-05-17 08:30:00"});
+    ASSERT_EQ(recording.manifest["video_frames"].integer(), 90);
+    testsupport::MakeSimCard(dir, "card.img",
+                             {"--sectors", "4613734", "--files", "1", "--slot-file", "0=" + recording.file.string()});
+    std::ofstream(dir / "drives.txt") << "E 0 \"" << (dir / "card.img").string() << "\"\n";
+    env.emplace_back("XH_DRIVE_TABLE", (dir / "drives.txt").string());
+    env.emplace_back("XH_SETTINGS_FILE", (dir / "settings.ini").string());
+    env.emplace_back("XH_REPORT_FRAMES", "1");
+    const fs::path log = dir / "xhplay.log";
+    const pid_t pid = SpawnLogged((testsupport::BinaryRoot() / "src/app/xhplay").string(), log.string());
+    ASSERT_NE(pid, 0);
+    const bool shown = WaitForWindowDrawn(server, dir);
+    if (shown) {
+        testsupport::Run({"xdotool", "mousemove", "410", "605", "click", "1"});  // PLAY
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        testsupport::Run({"xdotool", "mousemove", "908", "10", "click", "1"});  // the window's close button
+    }
+    int status = -1;
+    for (int i = 0; i < 200 && waitpid(pid, &status, WNOHANG) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    const std::string out = ReadText(log);
+    ASSERT_TRUE(shown) << out;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "closed cleanly: " << out;
+    const std::string head = "xhplay: frames presented while playing: ";
+    const size_t at = out.find(head);
+    ASSERT_NE(at, std::string::npos) << out;
+    const int presented = std::atoi(out.c_str() + at + head.size());
+    EXPECT_LE(presented, 89) << out;
+    EXPECT_GE(presented, 60) << "most frames are presented even on a busy machine: " << out;
 }
 
 extern "C" const char* __lsan_default_suppressions() {

@@ -205,3 +205,41 @@ TEST_F(GtkMainWindowTest, ShowsAndSoundsTheFrameItReportsAndSeeksByDrag) {
     const int resumed = window->SeekSlider().GetPos();
     EXPECT_TRUE(WaitFor([&] { return window->SeekSlider().GetPos() > resumed + 3; }, 3000)) << "played on";
 }
+
+// A picture of a size of no known kind (the simulator's 320x240) fills the
+// view with its own aspect, centred, whether it comes from a card or from
+// a PC file; it is ffmpeg's decode of the frame shown, scaled to that size.
+TEST_F(GtkMainWindowTest, PictureOfAnOtherSizeIsScaledToFillTheView) {
+    if (!testsupport::HaveProgram("ffmpeg")) GTEST_SKIP() << "ffmpeg judges the picture";
+    const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
+    platform::UseDrives({testsupport::ImageDrive('E', 0, card)});
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    const fs::path folder = maintest::SharedFixtures().threeGroups.parent_path();
+    const HWND view = window->View().m_hWnd;
+    RECT client;
+    platform::GetClientRect(view, &client);
+    POINT origin = {0, 0};
+    platform::ClientToScreen(view, &origin);
+    ASSERT_GT(client.right * 3, client.bottom * 4) << "the view is wider than 4:3";
+
+    const struct {
+        const char* name;
+        fs::path recording;
+    } sources[] = {{"card", folder / "slot0"}, {"PC file", maintest::SharedFixtures().aviFile}};
+    for (const auto& source : sources) {
+        SCOPED_TRACE(source.name);
+        if (source.recording.extension() == ".avi") window->OpenDroppedPaths({source.recording.string()});
+        Pump(800);
+        const std::vector<uint8_t> shot =
+            Shot((testsupport::BinaryRoot() / ("tests/app/main-window-320x240-" + std::string(source.name) + ".png"))
+                     .string());
+        const Rect picture = DrawnPicture(server, shot, view);
+        EXPECT_EQ(picture.top, origin.y);
+        EXPECT_EQ(picture.height, client.bottom);
+        EXPECT_NEAR(picture.width, client.bottom * 4 / 3, 2);
+        EXPECT_NEAR(picture.left - origin.x, (client.right - picture.width) / 2, 2) << "centred";
+        EXPECT_LT(FrameDifference(server, dir, source.recording, shot, view, window->SeekSlider().GetPos(),
+                                  window->SeekSlider().GetRangeMax()),
+                  kFrameBound);
+    }
+}

@@ -20,7 +20,7 @@ TEST_F(LayoutTest, DockedGSensorStripSitsUnderTheView) {
     EXPECT_FALSE(Framed(gs));
     EXPECT_TRUE(Visible(gs));
     EXPECT_EQ(Placed(gs), CRect(9, 398, 646, 452));
-    EXPECT_EQ(Placed(controls.slider), CRect(8, 452, 856, 463));  // beside the strip: 848 wide
+    EXPECT_EQ(Placed(controls.slider), CRect(8, 452, 648, 463));  // beside the strip: the view's width
     EXPECT_EQ(Placed(controls.list), CRect(8, 463, 648, 569));    // gives the strip its height
     EXPECT_EQ(Placed(controls.grid), CRect(648, 38, 928, 569));
     EXPECT_EQ(Placed(controls.body), CRect(0, 0, 936, 625));
@@ -148,7 +148,7 @@ TEST_F(LayoutTest, SmallScreenPutsTheGSensorStripInTheRightColumn) {
         EXPECT_EQ(Placed(gs), c.gsensor);
         EXPECT_EQ(Placed(controls.grid), c.grid);
         // The view's column keeps its slider and list.
-        EXPECT_EQ(Placed(controls.slider), CRect(8, 398, 856, 409));
+        EXPECT_EQ(Placed(controls.slider), CRect(8, 398, 648, 409));
         EXPECT_EQ(Placed(controls.list), CRect(8, 409, 648, 569));
         layout.SetGSensorWindow(nullptr);
         layout.SetMapWindow(nullptr);

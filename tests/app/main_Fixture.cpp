@@ -106,16 +106,6 @@ fs::path CopyCard(const TempDir& dir, const fs::path& image, const std::string& 
     return copy;
 }
 
-platform::DriveEntry Drive(char letter, int number, const fs::path& image) {
-    platform::DriveEntry e;
-    e.letter = letter;
-    e.number = number;
-    e.cardPath = e.volumePath = image.string();
-    e.image = true;
-    e.removable = true;
-    return e;
-}
-
 namespace {
 std::vector<uint8_t> ReadAt(const fs::path& image, uint64_t offset, size_t count) {
     std::vector<uint8_t> bytes(count);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,8 +13,9 @@
 
 #include "app/SettingsFile.h"
 #include "app/XHPLAYDlg.h"
+#include "media/engine/PlayerInterface.h"
 #include "platform/gui/headless/Headless.h"
-#include "platform/storage/DriveEntry.h"
+#include "support/ImageDrive.h"
 #include "support/Json.h"
 #include "support/ScopedEnv.h"
 #include "support/TestSupport.h"
@@ -35,7 +37,7 @@ const Fixtures& SharedFixtures();
 // A fresh copy of a card image in the test's folder (the window writes the time zone).
 std::filesystem::path CopyCard(const testsupport::TempDir& dir, const std::filesystem::path& image,
                                const std::string& name);
-platform::DriveEntry Drive(char letter, int number, const std::filesystem::path& image);
+using testsupport::ImageDrive;
 
 // The places of a card the program writes: the first volume's start and
 // the second volume's table, lock map, marker and settings sectors.
@@ -57,6 +59,17 @@ protected:
     void Pump(int rounds = 3);
     // Handles messages for about that long on the real clock.
     void PumpFor(int ms);
+    // Pumps until the condition holds or the time is up.
+    template <class Pred>
+    bool WaitFor(Pred pred, int ms = 8000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (!pred()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            PumpFor(10);
+        }
+        return true;
+    }
+    bool Playing() const { return PlayerIsPlaying(window->Player()); }
     bool Enabled(int id) const;
     // Command of a button as a click sends it.
     void Command(int id);

@@ -27,7 +27,7 @@ protected:
 
     void OpenCard() {
         card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-        UseDrives({Drive('E', 0, card)});
+        UseDrives({ImageDrive('E', 0, card)});
         Open();
         ASSERT_EQ(window->List().GetItemCount(), 3);
         ASSERT_EQ(window->UiStateValue(), kUiCardReady);

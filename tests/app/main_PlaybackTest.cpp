@@ -21,20 +21,9 @@ protected:
     void SetUp() override {
         if (!SharedFixtures().made) GTEST_SKIP() << "the recorder simulator and ffmpeg make the fixtures";
         card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-        UseDrives({Drive('E', 0, card)});
+        UseDrives({ImageDrive('E', 0, card)});
         Open();
         ASSERT_EQ(window->Records().ClipCount(), 3);
-    }
-    bool Playing() { return PlayerIsPlaying(window->Player()); }
-    // Pumps until the condition holds or the time is up.
-    template <class Pred>
-    bool WaitFor(Pred pred, int ms = 8000) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (!pred()) {
-            if (std::chrono::steady_clock::now() > end) return false;
-            PumpFor(10);
-        }
-        return true;
     }
     void Notify(int id, UINT code, int row) {
         GridNotifyInfo info;

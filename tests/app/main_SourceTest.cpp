@@ -68,7 +68,7 @@ protected:
 TEST_F(SourceTest, CancellingTheDialogLeavesThePreviousSourceClosed) {
     NEED_FIXTURES();
     const fs::path card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-    UseDrives({Drive('E', 0, card)});
+    UseDrives({ImageDrive('E', 0, card)});
     Open();
     ASSERT_EQ(window->List().GetItemCount(), 3);
     OpenWith([](HWND d) { Click(d, IDCANCEL); });
@@ -101,7 +101,7 @@ TEST_F(SourceTest, AFileAndAFolderOpenAsFileSources) {
 TEST_F(SourceTest, DroppingFilesWhileACardIsOpenPlaysThemAsAList) {
     NEED_FIXTURES();
     const fs::path card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-    UseDrives({Drive('E', 0, card)});
+    UseDrives({ImageDrive('E', 0, card)});
     Open();
     ASSERT_EQ(window->SourceKindValue(), 'C');
     ASSERT_EQ(window->Records().ClipCount(), 3);
@@ -130,7 +130,7 @@ TEST_F(SourceTest, EachFailedOpenSaysWhatTheTableSaysAndEndsWithoutSource) {
         {"wrong password", ChooseDisk(1, "9999"), "|" + LoadLangString(321)},
         {"not a recorder card", ChooseDisk(2), ""},
     };
-    UseDrives({Drive('E', 0, empty), Drive('F', 1, locked), Drive('G', 2, notACard)});
+    UseDrives({ImageDrive('E', 0, empty), ImageDrive('F', 1, locked), ImageDrive('G', 2, notACard)});
     Open();
     for (const auto& c : cases) {
         const size_t before = Boxes().size();
@@ -160,7 +160,7 @@ TEST_F(SourceTest, EveryOpenedCardGetsTheTimeZoneReadBackFromItsSettingsSector) 
         testsupport::ScopedTimeZone tz(z.tz);
         const fs::path card = CopyCard(dir, SharedFixtures().threeGroups, std::string("card") + z.tz + ".img");
         const fs::path empty = CopyCard(dir, SharedFixtures().noRecordings, std::string("empty") + z.tz + ".img");
-        UseDrives({Drive('E', 0, card), Drive('F', 1, empty)});
+        UseDrives({ImageDrive('E', 0, card), ImageDrive('F', 1, empty)});
         Open();
         OpenWith(ChooseDisk(1));   // no recordings: still written
         EXPECT_EQ(StoredTimeZone(empty, SharedFixtures().threeGroupsManifest), z.hours) << z.tz;

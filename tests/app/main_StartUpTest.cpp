@@ -6,6 +6,7 @@
 #include "app/UserLanguage.h"
 #include "card/LangString.h"
 #include "main_Fixture.h"
+#include "platform/storage/GrantedDevices.h"
 #include "platform/storage/StorageFaults.h"
 
 using namespace maintest;
@@ -53,7 +54,7 @@ TEST_F(StartUpTest, NoDriveTakesTheEmptyPasswordNoSourceState0) {
     NEED_FIXTURES();
     const fs::path locked = CopyCard(dir, SharedFixtures().locked, "locked.img");
     const auto before = Bytes(locked);
-    UseDrives({Drive('E', 0, locked)});
+    UseDrives({ImageDrive('E', 0, locked)});
     Open();
     EXPECT_EQ(window->UiStateValue(), kUiStart);
     EXPECT_EQ(window->Records().ClipCount(), 0);
@@ -71,7 +72,7 @@ TEST_F(StartUpTest, OfTwoAcceptingCardsOnlyTheFirstOpens) {
     const fs::path first = CopyCard(dir, SharedFixtures().threeGroups, "first.img");
     const fs::path second = CopyCard(dir, SharedFixtures().threeGroups, "second.img");
     const auto secondBefore = Bytes(second);
-    UseDrives({Drive('E', 0, first), Drive('F', 1, second)});
+    UseDrives({ImageDrive('E', 0, first), ImageDrive('F', 1, second)});
     Open();
     EXPECT_EQ(window->UiStateValue(), kUiCardReady);
     EXPECT_EQ(window->Records().ClipCount(), 3);
@@ -87,7 +88,7 @@ TEST_F(StartUpTest, ACardWithoutRecordingsStillGetsTheTimeZoneAndNoMessage) {
     NEED_FIXTURES();
     testsupport::ScopedTimeZone tz("NST3:30");
     const fs::path empty = CopyCard(dir, SharedFixtures().noRecordings, "empty.img");
-    UseDrives({Drive('E', 0, empty)});
+    UseDrives({ImageDrive('E', 0, empty)});
     Open();
     EXPECT_EQ(window->UiStateValue(), kUiNoSource);
     EXPECT_EQ(window->List().GetItemCount(), 0);
@@ -98,31 +99,39 @@ TEST_F(StartUpTest, ACardWithoutRecordingsStillGetsTheTimeZoneAndNoMessage) {
 
 // Wherever an open of the card is refused during start-up, the window
 // comes up without a source, and the only thing it ever says is 357 with
-// its second line on how to get access.
+// its second line on how to get access, and the disk service's reason
+// on a line of its own when it gave one.
 TEST_F(StartUpTest, AccessRefusedAtStartUpShows357OnlyAndNoSource) {
     NEED_FIXTURES();
     const fs::path card = CopyCard(dir, SharedFixtures().threeGroups, "card.img");
-    UseDrives({Drive('E', 0, card)});
-    const std::string expected = LoadLangString(147) + "|" + LoadLangString(357);
-    ASSERT_NE(expected.find("\n"), std::string::npos) << "357 says how to get access on its second line";
-    bool shown = false;
-    for (int k = 1; k <= 12; ++k) {
-        platform::StorageFaultPlan plan;
-        plan.failOpen = k;
-        plan.openError = platform::StorageError::AccessDenied;
-        platform::SetStorageFaultPlan(plan);
-        const size_t before = Boxes().size();
-        Open();
-        platform::ClearStorageFaults();
-        for (size_t i = before; i < Boxes().size(); ++i) EXPECT_EQ(Boxes()[i], expected) << "open " << k;
-        if (Boxes().size() > before) {
-            shown = true;
-            EXPECT_EQ(window->UiStateValue(), kUiNoSource) << "open " << k;
-            EXPECT_EQ(window->List().GetItemCount(), 0) << "open " << k;
+    UseDrives({ImageDrive('E', 0, card)});
+    ASSERT_NE(LoadLangString(357).find("\n"), std::string::npos) << "357 says how to get access on its second line";
+    const std::string reason = "udisks2 did not authorise access to /dev/sdz (Not authorized)";
+    for (const std::string& refusal : {std::string(), reason}) {
+        SCOPED_TRACE(refusal);
+        platform::NoteDeviceRefusal("");
+        const std::string expected = LoadLangString(147) + "|" + LoadLangString(357) + (refusal.empty() ? "" : "\n" + refusal);
+        bool shown = false;
+        for (int k = 1; k <= 12; ++k) {
+            platform::StorageFaultPlan plan;
+            plan.failOpen = k;
+            plan.openError = platform::StorageError::AccessDenied;
+            plan.openRefusal = refusal;
+            platform::SetStorageFaultPlan(plan);
+            const size_t before = Boxes().size();
+            Open();
+            platform::ClearStorageFaults();
+            for (size_t i = before; i < Boxes().size(); ++i) EXPECT_EQ(Boxes()[i], expected) << "open " << k;
+            if (Boxes().size() > before) {
+                shown = true;
+                EXPECT_EQ(window->UiStateValue(), kUiNoSource) << "open " << k;
+                EXPECT_EQ(window->List().GetItemCount(), 0) << "open " << k;
+            }
+            Close();
         }
-        Close();
+        EXPECT_TRUE(shown) << "no refused open reached the card's opening";
     }
-    EXPECT_TRUE(shown) << "no refused open reached the card's opening";
+    platform::NoteDeviceRefusal("");
 }
 
 TEST_F(StartUpTest, InterfaceLanguageFromTheSettingsFileOrTheLocale) {

@@ -78,7 +78,7 @@ TEST_F(StateTest, EveryTransitionSetsExactlyTheTableOnTheRealButtons) {
     EXPECT_TRUE(menu[ID_VIEW_STOP]);
     Close();
 
-    UseDrives({Drive('E', 0, card)});
+    UseDrives({ImageDrive('E', 0, card)});
     Open();
     ASSERT_EQ(window->UiStateValue(), kUiCardReady);
     // The card found at start leaves the tool box off; the listing turns the lists on.

@@ -12,7 +12,7 @@ using sourcetest::SourceCards;
 TEST(SourcePassword, CardAnswersRightAndWrongPasswords) {
     SourceCards cards;
     ASSERT_TRUE(cards.made);
-    cards.Use({cards.Entry('E', 3, cards.openCard), cards.Entry('F', 4, cards.lockedCard)});
+    cards.Use({testsupport::ImageDrive('E', 3, cards.openCard), testsupport::ImageDrive('F', 4, cards.lockedCard)});
     SourceDiskAccess disk;
     const struct {
         const char* drive;
@@ -33,7 +33,7 @@ TEST(SourcePassword, CardAnswersRightAndWrongPasswords) {
 TEST(SourcePassword, RefusedOpeningIsAccessDenied) {
     SourceCards cards;
     ASSERT_TRUE(cards.made);
-    cards.Use({cards.Entry('F', 4, cards.lockedCard)});
+    cards.Use({testsupport::ImageDrive('F', 4, cards.lockedCard)});
     SourceDiskAccess disk;
     // The drive query opens the card twice before the password test opens it.
     platform::StorageFaultPlan plan;
@@ -48,7 +48,7 @@ TEST(SourcePassword, RefusedOpeningIsAccessDenied) {
 TEST(SourcePassword, AsksOnlyWhenNoDriveTakesTheEmptyPassword) {
     SourceCards cards;
     ASSERT_TRUE(cards.made);
-    cards.Use({cards.Entry('E', 3, cards.openCard), cards.Entry('F', 4, cards.lockedCard)});
+    cards.Use({testsupport::ImageDrive('E', 3, cards.openCard), testsupport::ImageDrive('F', 4, cards.lockedCard)});
     RecordingPlayer player;
     const struct {
         std::vector<std::string> drives;

@@ -27,17 +27,6 @@ SourceCards::SourceCards() {
 
 SourceCards::~SourceCards() { platform::UseDrives({}); }
 
-platform::DriveEntry SourceCards::Entry(char letter, int number, const std::filesystem::path& image,
-                                        bool removable) const {
-    platform::DriveEntry e;
-    e.letter = letter;
-    e.number = number;
-    e.cardPath = e.volumePath = image.string();
-    e.image = true;
-    e.removable = removable;
-    return e;
-}
-
 void SourceCards::Use(const std::vector<platform::DriveEntry>& drives) const { platform::UseDrives(drives); }
 
 bool RecordingPlayer::HasController(int slot) {

@@ -8,6 +8,7 @@
 
 #include "app/SourceCardAccess.h"
 #include "platform/storage/DriveEntry.h"
+#include "support/ImageDrive.h"
 #include "support/TestSupport.h"
 
 namespace sourcetest {
@@ -22,8 +23,7 @@ public:
     // Card images: one without a password, one with kCardPassword.
     std::filesystem::path openCard, lockedCard;
     bool made = false;
-    platform::DriveEntry Entry(char letter, int number, const std::filesystem::path& image, bool removable = true) const;
-    // Lists exactly these drives.
+    // Lists exactly these drives (testsupport::ImageDrive).
     void Use(const std::vector<platform::DriveEntry>& drives) const;
 
 private:

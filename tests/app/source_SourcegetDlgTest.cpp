@@ -128,8 +128,8 @@ protected:
         platform::RegisterCompiledTemplates();
         SetUiLanguage(kEnglishLanguage);
         // A: is never offered, nor a fixed disk; the numbers are the drives' own.
-        cards.Use({cards.Entry('A', 1, cards.openCard), cards.Entry('E', 7, cards.openCard),
-                   cards.Entry('F', 9, cards.lockedCard), cards.Entry('G', 2, cards.openCard, false)});
+        cards.Use({testsupport::ImageDrive('A', 1, cards.openCard), testsupport::ImageDrive('E', 7, cards.openCard),
+                   testsupport::ImageDrive('F', 9, cards.lockedCard), testsupport::ImageDrive('G', 2, cards.openCard, false)});
         platform::SetMessageBoxScript([this](const platform::MessageBoxRequest& r) {
             boxes.push_back(r);
             return platform::IDOK;
@@ -173,7 +173,7 @@ TEST_F(SourceDialogTest, ListsTheRemovableDrivesButA) {
     EXPECT_EQ(roots, (std::vector<std::string>{"E:\\", "F:\\"}));
     EXPECT_EQ(unshown.m_arAllDrives.size(), 2u);
     // A second listing starts afresh.
-    cards.Use({cards.Entry('K', 3, cards.openCard)});
+    cards.Use({testsupport::ImageDrive('K', 3, cards.openCard)});
     unshown.ListDrives();
     ASSERT_EQ(unshown.m_arDrives.size(), 1u);
     EXPECT_STREQ(unshown.m_arDrives[0].path, "K:\\");
@@ -304,7 +304,7 @@ TEST_F(SourceDialogTest, NoDriveAsksToSelectOneAndStaysOpen) {
 }
 
 TEST_F(SourceDialogTest, UnreadableDriveEndsWithoutOpening) {
-    cards.Use({cards.Entry('E', 7, dir / "gone.img")});
+    cards.Use({testsupport::ImageDrive('E', 7, dir / "gone.img")});
     ScriptedSource dlg(&chosen, target, player, settings);
     dlg.script = [](ScriptedSource& d) { d.Click(CSourcegetDlg::IDC_SOURCE_APPLY); };
     EXPECT_EQ(Run(dlg), IDOK);

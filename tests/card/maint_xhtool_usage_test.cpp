@@ -67,4 +67,20 @@ TEST(XhtoolUsage, CommandHelpPrintsThatCommandsUsage) {
     EXPECT_TRUE(StartsWith(unknown.output, "xhtool: unknown command 'frobnicate'\n")) << unknown.output;
 }
 
+// The slot is checked before the card or the firmware file is touched.
+TEST(XhtoolUsage, FirmwareSlotMustBeAKnownSlot) {
+    for (const char* slot : {"abc", "", "-1", "7", "121", "0120", "4294967416", "120x", " 120", "1e2"}) {
+        const testsupport::CommandResult err = RunTo(true, {"firmware", "/nonexistent/card.img", "/nonexistent/fw.bin", slot});
+        EXPECT_EQ(err.exitCode, 2) << slot;
+        EXPECT_EQ(err.output, std::string("xhtool: firmware slot '") + slot + "' is not one of 0, 120 or 125\n")
+            << slot;
+    }
+    // A known slot passes on to the firmware file, which does not exist here.
+    for (const char* slot : {"0", "120", "125"}) {
+        const testsupport::CommandResult err = RunTo(true, {"firmware", "/nonexistent/card.img", "/nonexistent/fw.bin", slot});
+        EXPECT_EQ(err.exitCode, 2) << slot;
+        EXPECT_TRUE(StartsWith(err.output, "xhtool: cannot use firmware file")) << slot << ": " << err.output;
+    }
+}
+
 }  // namespace

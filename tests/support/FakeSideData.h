@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -46,7 +47,13 @@ private:
 class RecordingNotify : public PlayerNotifyTarget {
 public:
     std::vector<std::pair<uint32_t, intptr_t>> posted;
+    // What went with the messages, kept as a window would read it.
+    std::vector<std::shared_ptr<void>> payloads;
     void PostNotify(uint32_t message, intptr_t value) override { posted.emplace_back(message, value); }
+    void PostNotifyOwned(uint32_t message, std::shared_ptr<void> payload) override {
+        posted.emplace_back(message, reinterpret_cast<intptr_t>(payload.get()));
+        payloads.push_back(std::move(payload));
+    }
 };
 
 inline CardGpsRecord GpsRecord(uint16_t frame, char status, uint16_t latI, uint16_t latF, uint8_t latD, char latH,

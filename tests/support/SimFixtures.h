@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/storage/DriveTable.h"
+#include "support/ImageDrive.h"
 #include "support/Json.h"
 #include "support/TestSupport.h"
 
@@ -31,12 +32,7 @@ Json MakeSimCard(const TempDir& dir, const std::string& name, const std::vector<
 class SimCardDrive {
 public:
     explicit SimCardDrive(const std::filesystem::path& image) {
-        platform::DriveEntry e;
-        e.letter = 'E';
-        e.number = 0;
-        e.cardPath = e.volumePath = image.string();
-        e.image = true;
-        platform::UseDrives({e});
+        platform::UseDrives({ImageDrive('E', 0, image)});
     }
     ~SimCardDrive() { platform::UseDrives({}); }
     SimCardDrive(const SimCardDrive&) = delete;

@@ -1,8 +1,8 @@
 // xhtool firmware / speedtest.
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "Command.h"
@@ -15,10 +15,22 @@ namespace {
 // More than any slot can take: such a file is refused unread.
 constexpr std::streamoff kMaxFirmwareFile = 8 << 20;
 
+// The slot argument: only the digits of 0, 120 or 125.
+bool ParseSlot(const std::string& text, uint32_t& slot) {
+    if (text.empty() || text.size() > 3 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    slot = static_cast<uint32_t>(std::stoul(text));
+    return slot == 0 || slot == kFirmwareSlotAMiB || slot == kFirmwareSlotBMiB;
+}
+
 int RunFirmware(const xhtool::Args& args) {
     std::string drive;
     if (args.size() != 2 && args.size() != 3) return xhtool::kUsage;
-    const unsigned long slot = args.size() == 3 ? std::strtoul(args[2].c_str(), nullptr, 10) : 0;
+    uint32_t slot = 0;
+    if (args.size() == 3 && !ParseSlot(args[2], slot)) {
+        std::fprintf(stderr, "xhtool: firmware slot '%s' is not one of 0, %u or %u\n", args[2].c_str(),
+                     kFirmwareSlotAMiB, kFirmwareSlotBMiB);
+        return 2;
+    }
     std::ifstream in(args[1], std::ios::binary | std::ios::ate);
     if (!in || in.tellg() > kMaxFirmwareFile) {
         std::fprintf(stderr, "xhtool: cannot use firmware file %s\n", args[1].c_str());
@@ -31,8 +43,7 @@ int RunFirmware(const xhtool::Args& args) {
     const uint32_t tag = FirmwareTag(image.data(), image.size());
     const uint32_t check = FirmwareCheckValue(image.data(), image.size());
     CDiskSystem disk;
-    const int result = disk.UploadFirmware(drive, image.data(), image.size(), tag, check,
-                                           static_cast<uint32_t>(slot));
+    const int result = disk.UploadFirmware(drive, image.data(), image.size(), tag, check, slot);
     std::printf("result %d tag 0x%08x check 0x%08x\n", result, tag, check);
     return result == 0 ? 0 : 1;
 }

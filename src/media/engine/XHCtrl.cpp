@@ -180,6 +180,10 @@ void XHCtrl::PostNotify(uint32_t message, intptr_t value) {
     platform::PostMessage(m_notifyWindow, message, reinterpret_cast<platform::WPARAM>(this), value);
 }
 
+void XHCtrl::PostNotifyOwned(uint32_t message, std::shared_ptr<void> payload) {
+    platform::PostMessageOwned(m_notifyWindow, message, reinterpret_cast<platform::WPARAM>(this), std::move(payload));
+}
+
 intptr_t XHCtrl::SendNotify(uint32_t message, intptr_t value) {
     return platform::SendMessage(m_notifyWindow, message, reinterpret_cast<platform::WPARAM>(this), value);
 }

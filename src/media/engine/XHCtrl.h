@@ -64,6 +64,7 @@ public:
 
     // Engine notifications to the notify window; WPARAM is this controller.
     void PostNotify(uint32_t message, intptr_t value) override;
+    void PostNotifyOwned(uint32_t message, std::shared_ptr<void> payload) override;
     intptr_t SendNotify(uint32_t message, intptr_t value);
 
     // State read by the player interface, the playback engine and the jobs.

@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "media/playback/MediaPlayCtrl.h"
+#include "media/playback/PresentedFrames.h"
 #include "platform/base/Trace.h"
 
 XH_TRACE_ROUTINE(TraceSinks, "sinks")
@@ -66,7 +67,9 @@ int MediaPlayCtrl::OnVideoFrame(VideoFrame* v) {
     if (m_owner) frame.labelIndex = static_cast<uint32_t>(m_owner->SpeedLabelIndex());
     SetGpsState(frame, v->frameNumber);
     if (!frame.data && m_videoArea) TraceSinks("MediaPlayCtrl: frame %u of %u bytes dropped\n", v->frameNumber, v->size);
-    if (frame.data && m_owner && m_videoOutputKnown.load()) m_owner->DisplayFrame(0, frame);
+    if (frame.data && m_owner && m_videoOutputKnown.load() && m_owner->DisplayFrame(0, frame) == 0 &&
+        GetState() == kPlayPlaying)
+        presented_frames::CountWhilePlaying();
     m_lastFrame.store(v->frameNumber);
     return 0;
 }

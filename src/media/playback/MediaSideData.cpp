@@ -10,6 +10,22 @@
 
 MediaSideData::MediaSideData(PlayerNotifyTarget* owner) : m_owner(owner) {}
 
+// Each message carries its own copy: a window that reads it late (the next
+// file may be loaded by then) reads what was posted, and the queue frees it.
+void MediaSideData::PostGSensorInfo() {
+    std::shared_ptr<void> info(new (std::nothrow) GSensorBlockInfo(m_gsensorInfo),
+                               [](void* p) { delete static_cast<GSensorBlockInfo*>(p); });
+    if (info) m_owner->PostNotifyOwned(WM_GSENSOR_INFO, std::move(info));
+}
+
+void MediaSideData::PostGSensorSamples() {
+    const uint32_t size = m_gsensorInfo.byteCount;
+    std::shared_ptr<void> copy(new (std::nothrow) uint8_t[size], [](void* p) { delete[] static_cast<uint8_t*>(p); });
+    if (!copy) return;
+    std::memcpy(copy.get(), m_gsensorSamples.get(), size);
+    m_owner->PostNotifyOwned(WM_GSENSOR_SAMPLES, std::move(copy));
+}
+
 int MediaSideData::LoadGPS(XHAVICodecInstance* sideData) {
     if (!m_owner) return -1;
     uint32_t size = 0;
@@ -25,14 +41,14 @@ int MediaSideData::LoadGPS(XHAVICodecInstance* sideData) {
 
 int MediaSideData::LoadGSensor(XHAVICodecInstance* sideData) {
     if (!m_owner) return -1;
-    m_previousSamples = std::move(m_gsensorSamples);
+    m_gsensorSamples.reset();
     m_gsensorInfo = {};
     uint32_t size = 0;
     GSensorBlockInfo read = {};
     uint8_t* samples = sideData ? sideData->ReadGSensorData(&size, &read) : nullptr;
     if (!samples || size == 0) {
         if (samples) sideData->FreeData(samples);
-        m_owner->PostNotify(WM_GSENSOR_INFO, reinterpret_cast<intptr_t>(&m_gsensorInfo));
+        PostGSensorInfo();
         return 0;
     }
     m_gsensorInfo.byteCount = size;
@@ -42,13 +58,13 @@ int MediaSideData::LoadGSensor(XHAVICodecInstance* sideData) {
         // No byte count without samples: the window must not read a buffer posted before.
         m_gsensorInfo.byteCount = 0;
         sideData->FreeData(samples);
-        m_owner->PostNotify(WM_GSENSOR_INFO, reinterpret_cast<intptr_t>(&m_gsensorInfo));
+        PostGSensorInfo();
         return -1;
     }
     ScaleGSensorSamples(samples, size, m_gsensorInfo.gain, m_gsensorSamples.get());
     sideData->FreeData(samples);
-    m_owner->PostNotify(WM_GSENSOR_INFO, reinterpret_cast<intptr_t>(&m_gsensorInfo));
-    m_owner->PostNotify(WM_GSENSOR_SAMPLES, reinterpret_cast<intptr_t>(m_gsensorSamples.get()));
+    PostGSensorInfo();
+    PostGSensorSamples();
     return 0;
 }
 
@@ -71,5 +87,5 @@ int MediaSideData::ReadRecordTime(XHAVICodecInstance* sideData) {
 void MediaSideData::FileClosed() {
     if (!m_gsensorSamples || !m_owner) return;
     m_gsensorInfo.byteCount = 0;
-    m_owner->PostNotify(WM_GSENSOR_INFO, reinterpret_cast<intptr_t>(&m_gsensorInfo));
+    PostGSensorInfo();
 }

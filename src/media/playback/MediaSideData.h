@@ -37,14 +37,14 @@ public:
     const uint8_t* GSensorSamples() const { return m_gsensorSamples.get(); }
 
 private:
+    void PostGSensorInfo();
+    void PostGSensorSamples();
+
     PlayerNotifyTarget* m_owner;
     std::vector<_GpsValEntry> m_gpsPoints;
     size_t m_gpsCursor = 0;
     std::unique_ptr<XHAviHeader> m_header;
     int64_t m_startTime = 0;
     std::unique_ptr<uint8_t[]> m_gsensorSamples;
-    // The samples posted one load before: the window may still be copying
-    // them when the playback thread opens the next file.
-    std::unique_ptr<uint8_t[]> m_previousSamples;
     GSensorBlockInfo m_gsensorInfo = {};
 };

@@ -48,6 +48,7 @@ public:
     static constexpr uint32_t kVideoMargin = 2359296;  // the largest frame read into the ring
     static constexpr uint32_t kAudioMargin = 88200;    // the largest chunk read into the ring
     static constexpr uint32_t kVideoEntries = 1500;
+    static constexpr uint32_t kVideoQueueFull = 300;  // entries a full queue holds, times the queue scale
     static constexpr uint32_t kAudioEntries = 50;
 
     explicit PlayCtrl(platform::Clock& clock = platform::SystemClock());
@@ -78,6 +79,9 @@ public:
     int GetCurrentIndex() const { return m_current.load(); }
     bool RangeOn() const { return m_rangeOn.load(); }
     MediaDecoderInstance* ActiveDecoder() const { return m_active.load(); }
+    // How far into the video ring frames were ever written: the part of it
+    // that is in memory.
+    uint32_t VideoRingHighWater() const { return m_videoRingHigh.load(); }
 
 protected:
     // 0 when the frame was taken.
@@ -107,6 +111,7 @@ private:
     void WaitQueuesEmpty();
     void StartPreloader();
     bool WaitRingSpace(std::atomic<uint8_t*>& readCursor, uint8_t* ringStart, uint32_t margin);
+    uint8_t* VideoWrapPoint(uint32_t largestFrame) const;
     bool NextListIndex(int current, int* next) const;
 
     // Commands.
@@ -177,6 +182,7 @@ private:
     std::unique_ptr<uint8_t[]> m_audioRing;
     std::atomic<uint8_t*> m_videoWriteCur{nullptr}, m_audioWriteCur{nullptr};
     std::atomic<uint8_t*> m_videoReadCur{nullptr}, m_audioReadCur{nullptr};
+    std::atomic<uint32_t> m_videoRingHigh{0};
     bool m_refill = true;
 
     // The playback clock: clock = TickNs() - m_clockBase.

@@ -22,8 +22,8 @@ int PlayCtrl::PushVideoEntry(const VideoFrame& entry, int* dropped) {
     MutexLock lock(m_videoLock);
     *dropped = 0;
     const uint32_t a = uint32_t(QueueScale(m_speed.load()));
-    if (!m_refill && m_videoCount < 150 * a) m_refill = true;
-    if (m_videoCount >= 300 * a || m_videoCount >= kVideoEntries) {
+    if (!m_refill && m_videoCount < kVideoQueueFull / 2 * a) m_refill = true;
+    if (m_videoCount >= kVideoQueueFull * a || m_videoCount >= kVideoEntries) {
         m_refill = false;
         return 1;
     }

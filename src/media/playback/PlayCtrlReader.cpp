@@ -33,6 +33,16 @@ bool PlayCtrl::WaitRingSpace(std::atomic<uint8_t*>& readCursor, uint8_t* ringSta
     return true;
 }
 
+// The writer goes back to the ring's start once a full queue of frames of
+// the largest size read so far fits before it, with room for the frame the
+// loop is showing and the one being read; the pages of the ring beyond
+// that are never touched, so memory does not grow with the recording.
+uint8_t* PlayCtrl::VideoWrapPoint(uint32_t largestFrame) const {
+    const uint64_t frames = uint64_t(kVideoQueueFull) * uint64_t(QueueScale(m_speed.load())) + 4;
+    const uint64_t span = frames * largestFrame + 2 * uint64_t(kVideoMargin);
+    return m_videoRing.get() + std::min<uint64_t>(span, kVideoRingBytes);
+}
+
 bool PlayCtrl::NextListIndex(int current, int* next) const {
     if (m_rangeOn.load()) {
         *next = current >= m_rangeLast.load() ? m_rangeFirst.load() : current + 1;
@@ -60,7 +70,7 @@ void PlayCtrl::ReaderRun() {
     bool waitingForSwitch = false;
     int lastWidth = -1, lastHeight = -1;
     uint8_t* const videoStart = m_videoRing.get();
-    uint8_t* const videoEnd = videoStart + kVideoRingBytes;
+    uint32_t largestFrame = 0;
     uint8_t* const audioStart = m_audioRing.get();
     uint8_t* const audioEnd = audioStart + kAudioRingBytes;
 
@@ -142,7 +152,10 @@ filePoint:
                         lastFrame = pendingVideo.frameNumber;
                         if (firstFrame == 0) firstFrame = lastFrame;
                         uint8_t* next = pendingVideo.data + pendingVideo.size;
-                        if (next + kVideoMargin >= videoEnd) {
+                        largestFrame = std::max(largestFrame, pendingVideo.size);
+                        const uint32_t high = uint32_t(next - videoStart);
+                        if (high > m_videoRingHigh.load()) m_videoRingHigh.store(high);
+                        if (next + kVideoMargin >= VideoWrapPoint(largestFrame)) {
                             if (!WaitRingSpace(m_videoReadCur, videoStart, kVideoMargin)) break;
                             next = videoStart;
                         }

@@ -1,6 +1,7 @@
 #include "media/video/CDDraw7Ctx.h"
 
 #include "platform/base/Trace.h"
+#include "platform/draw/SurfaceArea.h"
 
 XH_TRACE_ROUTINE(TraceDraw, "draw")
 
@@ -61,9 +62,8 @@ void CDDraw7Ctx::ScreenSize(int* width, int* height) const {
     if (m_window) m_window->ScreenSize(width, height);
 }
 
-bool CDDraw7Ctx::BltPresent(CDDS7Ctx& video, uint8_t stretch, const PresentRect& source, uint8_t aspectType,
-                            int displayMode, int scaledWidth, int scaledHeight) {
-    if (!m_primary || !video.Surface()) return false;
+PresentPlan CDDraw7Ctx::PlanPresentation(uint8_t stretch, const PresentRect& source, uint8_t aspectType,
+                                         int displayMode, int scaledWidth, int scaledHeight) {
     platform::ClientInfo client = ViewClient();
     PresentInput in;
     in.window = {0, 0, client.width, client.height};
@@ -77,7 +77,11 @@ bool CDDraw7Ctx::BltPresent(CDDS7Ctx& video, uint8_t stretch, const PresentRect&
     in.displayMode = displayMode;
     PresentPlan plan = PlanPresent(in, m_last);
     if (plan.clearView) ClearPrimary();
+    return plan;
+}
 
+bool CDDraw7Ctx::BltPresent(CDDS7Ctx& video, const PresentPlan& plan) {
+    if (!m_primary || !video.Surface()) return false;
     platform::BltOptions options;
     options.rotate180 = m_rotate == 1;
     const PresentRect& d = plan.dest;
@@ -85,4 +89,13 @@ bool CDDraw7Ctx::BltPresent(CDDS7Ctx& video, uint8_t stretch, const PresentRect&
     if (d.Width() <= 0 || d.Height() <= 0 || s.Width() <= 0 || s.Height() <= 0) return false;
     return m_primary->Blt({d.left, d.top, d.right, d.bottom}, *video.Surface(), {s.left, s.top, s.right, s.bottom},
                           options);
+}
+
+std::unique_ptr<CDDS7Ctx> CDDraw7Ctx::DirectTarget(const PresentPlan& plan, int scaledWidth, int scaledHeight) {
+    const PresentRect& d = plan.dest;
+    const bool copy = m_rotate != 1 && plan.source == PresentRect{0, 0, scaledWidth, scaledHeight} &&
+                      d.Width() == scaledWidth && d.Height() == scaledHeight;
+    if (!m_primary || !copy || scaledWidth <= 0 || scaledHeight <= 0) return nullptr;
+    return std::make_unique<CDDS7Ctx>(
+        std::make_unique<platform::SurfaceArea>(*m_primary, platform::DrawRect{d.left, d.top, d.right, d.bottom}));
 }

@@ -31,11 +31,17 @@ public:
     // Black over the whole view (null) or a part of it.
     void ClearPrimary(const PresentRect* rect = nullptr);
 
-    // Presents the scaled picture of the video surface (its size
-    // scaledWidth x scaledHeight) in the view. source is the fitted
-    // presentation rectangle.
-    bool BltPresent(CDDS7Ctx& video, uint8_t stretch, const PresentRect& source, uint8_t aspectType, int displayMode,
-                    int scaledWidth, int scaledHeight);
+    // Where the scaled picture of the video surface (its size scaledWidth x
+    // scaledHeight) goes in the view; source is the fitted presentation
+    // rectangle. Clears the view when the presentation changed.
+    PresentPlan PlanPresentation(uint8_t stretch, const PresentRect& source, uint8_t aspectType, int displayMode,
+                                 int scaledWidth, int scaledHeight);
+    // Presents the video surface by the plan.
+    bool BltPresent(CDDS7Ctx& video, const PresentPlan& plan);
+    // The part of the view a plan copies the whole scaled picture into one
+    // to one and unturned, as a surface the picture can be scaled into
+    // directly; null when the plan does more than copy it.
+    std::unique_ptr<CDDS7Ctx> DirectTarget(const PresentPlan& plan, int scaledWidth, int scaledHeight);
 
     // Client size and full-screen state of the view; screen size.
     platform::ClientInfo ViewClient() const;

@@ -105,10 +105,12 @@ int CVideoCtx::DisplayFrame(const _frame_t& frame) {
     int countdown = m_owner.SnapshotRedrawCountdown();
     if (countdown > 0) m_owner.SetSnapshotRedrawCountdown(countdown - 1);
     const int width = m_decoder.FullWidth(), height = m_decoder.FullHeight();
-    m_aspectType = AspectTypeOf(width, height);
-    m_owner.DrawOverlay(m_channel, *m_video, OverlayFrame(), m_owner.SpeedLabelIndex(), width, height);
-    BltPresent(*m_video, m_owner.StretchFlag(), m_present, m_aspectType, m_owner.DisplayMode(), m_scaledWidth,
-               m_scaledHeight);
+    // The texts go where the picture was scaled to; a picture scaled
+    // straight into the view is already presented.
+    std::unique_ptr<CDDS7Ctx> target = std::move(m_target);
+    m_owner.DrawOverlay(m_channel, target ? *target : *m_video, OverlayFrame(), m_owner.SpeedLabelIndex(), width,
+                        height);
+    if (!target) BltPresent(*m_video, m_plan);
     return 0;
 }
 
@@ -176,12 +178,24 @@ bool CVideoCtx::ProcMJPEGVop2(const _frame_t& frame) {
     m_surfaceHeight = static_cast<uint32_t>(height);
     m_owner.SetSurfaceSize(m_surfaceWidth, m_surfaceHeight);
 
+    m_aspectType = AspectTypeOf(width, height);
+    m_plan = PlanPresentation(m_owner.StretchFlag(), m_present, m_aspectType, m_owner.DisplayMode(), m_scaledWidth,
+                              m_scaledHeight);
+    // When the presentation only copies the scaled picture, it is scaled
+    // into the view itself; a view that cannot take it gets the copy.
+    m_target = m_directScale ? DirectTarget(m_plan, m_scaledWidth, m_scaledHeight) : nullptr;
+    if (m_target && ScaleInto(*m_target)) return true;
+    m_target.reset();
+    return ScaleInto(*m_video);
+}
+
+bool CVideoCtx::ScaleInto(CDDS7Ctx& surface) {
     uint8_t* bits = nullptr;
     int pitch = 0;
-    int depth = m_video->Lock(&bits, &pitch);
+    int depth = surface.Lock(&bits, &pitch);
     bool scaled = false;
     if (depth == 16 || depth == 32) scaled = m_scaler.ScalePacked(*m_picture, bits, pitch);
-    if (depth > 0) m_video->Unlock();
+    if (depth > 0) surface.Unlock();
     return scaled;
 }
 

@@ -32,6 +32,8 @@ public:
     void ForgetFrame();
 
     uint8_t AspectType() const { return m_aspectType; }
+    // Off: every picture goes through the video surface (for comparisons).
+    void SetDirectScale(bool direct) { m_directScale = direct; }
 
 protected:
     void Run() override {}  // everything runs on the callers' threads
@@ -42,6 +44,7 @@ private:
     bool Init_FFM_Buf(bool fullScreen);
     bool BuildScaler();
     bool DecodeAtScaledSize(const _frame_t& frame);
+    bool ScaleInto(CDDS7Ctx& surface);
     void ReportGps(const _frame_t& frame);
     void KeepFrame(const _frame_t& frame);
     _frame_t OverlayFrame() const;
@@ -72,4 +75,8 @@ private:
     PresentRect m_builtRect;
     int m_builtWidth = 0, m_builtHeight = 0;
     bool m_builtFullScreen = false;
+
+    PresentPlan m_plan;                   // of the frame being shown
+    std::unique_ptr<CDDS7Ctx> m_target;  // the part of the view it was scaled into, if so
+    bool m_directScale = true;
 };

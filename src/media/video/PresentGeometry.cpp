@@ -1,6 +1,7 @@
 #include "media/video/PresentGeometry.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -37,6 +38,17 @@ void FitBox(PresentRect& r, int num, int den) {
     }
     int c = (h - (w / num) * den) / 2;
     if (c > 0) LowerBy(r, c);
+}
+
+// The largest box of the picture's aspect in the rectangle, centred.
+void FitAspect(PresentRect& r, int pictureWidth, int pictureHeight) {
+    const int64_t w = r.Width(), h = r.Height();
+    const int64_t widthAtHeight = h * pictureWidth / pictureHeight;
+    if (widthAtHeight < w) {
+        NarrowBy(r, static_cast<int>((w - widthAtHeight) / 2));
+        return;
+    }
+    LowerBy(r, static_cast<int>((h - w * pictureHeight / pictureWidth) / 2));
 }
 
 // Pictures of a fixed size: 1:1 in larger windows, with the given centred
@@ -188,11 +200,22 @@ ScaleFit FitScaling(const ScaleInput& in) {
             }
             break;
         }
+        case 0:
+            // A size of no known kind: scaled to fit R with its own aspect,
+            // centred, rather than drawn at its own size in a corner.
+            if (in.pictureWidth > 0 && in.pictureHeight > 0 && w > 0 && h > 0) {
+                FitAspect(r, in.pictureWidth, in.pictureHeight);
+                fit.width = r.Width();
+                fit.height = r.Height();
+            }
+            break;
         default:
             break;
     }
-    fit.width = std::min(in.pictureWidth, r.Width());
-    fit.height = std::min(in.pictureHeight, r.Height());
+    if (AspectTypeOf(in.pictureWidth, in.pictureHeight) != 0) {
+        fit.width = std::min(in.pictureWidth, r.Width());
+        fit.height = std::min(in.pictureHeight, r.Height());
+    }
     if (in.fullScreen && (in.screenWidth < in.pictureWidth || in.screenHeight < in.pictureHeight)) {
         fit.width = in.screenWidth;
         fit.height = in.screenHeight;
@@ -211,7 +234,12 @@ PresentPlan PlanPresent(const PresentInput& in, PresentState& last) {
         last.displayMode = in.displayMode;
         plan.clearView = true;
     }
-    if (!in.fullScreen) FitDestination(d, in.aspectType);
+    if (!in.fullScreen) {
+        if (in.aspectType == 0 && in.source.Width() > 0 && in.source.Height() > 0)
+            d = in.source;  // fitted and centred by FitScaling
+        else
+            FitDestination(d, in.aspectType);
+    }
     if (in.displayMode == 1 || in.displayMode == 2) {
         int e = (d.Width() - (d.Height() / 3) * 4) / 2;
         d.left = d.left + e - 3;

@@ -45,6 +45,10 @@ public:
     bool HasColorKey() const { return m_hasColorKey; }
     uint32_t ColorKey() const { return m_colorKey; }
 
+    // Told, while locked, of a rectangle its memory was written in directly
+    // (not by Fill or Blt).
+    void Written(const DrawRect& area) { Drawn(area); }
+
 protected:
     // Told, while locked, of each rectangle a fill or blit wrote.
     virtual void Drawn(const DrawRect&) {}

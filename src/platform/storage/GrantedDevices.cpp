@@ -94,8 +94,7 @@ int OpenGrantedDevice(const std::string& path, bool readWrite, std::string& refu
         CallOffWindowThread([&] { return UdisksOpenDevice(path, now.number, readWrite); });
     if (reply.outcome != UdisksOutcome::Done) {
         refusal = RefusalText(reply, path);
-        std::lock_guard<std::mutex> noted(g_refusalMutex);
-        g_lastRefusal = refusal;
+        NoteDeviceRefusal(refusal);
         GrantTrace("%s\n", refusal.c_str());
         return -1;
     }
@@ -108,6 +107,11 @@ void ForgetGrantedDevice(const std::string& path) {
     std::lock_guard<std::mutex> lock(g_mutex);
     for (bool readWrite : {false, true})
         if (auto it = g_grants.find({path, readWrite}); it != g_grants.end()) Drop(it);
+}
+
+void NoteDeviceRefusal(const std::string& refusal) {
+    std::lock_guard<std::mutex> lock(g_refusalMutex);
+    g_lastRefusal = refusal;
 }
 
 std::string LastDeviceRefusal() {

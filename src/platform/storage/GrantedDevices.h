@@ -24,5 +24,7 @@ void ForgetGrantedDevice(const std::string& path);
 // Why the last refused device open of this process was refused (empty
 // before any): the card code only passes on "access denied".
 std::string LastDeviceRefusal();
+// Records the reason of a refused open for LastDeviceRefusal().
+void NoteDeviceRefusal(const std::string& refusal);
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/storage/GrantedDevices.h"
+
 namespace platform {
 namespace {
 
@@ -57,7 +59,9 @@ StorageError BeforeOpen() {
     State& s = Faults();
     std::lock_guard<std::mutex> lock(s.mutex);
     if (!InScope(s)) return StorageError::None;
-    return ++s.opens == s.plan.failOpen ? s.plan.openError : StorageError::None;
+    if (++s.opens != s.plan.failOpen) return StorageError::None;
+    if (!s.plan.openRefusal.empty()) NoteDeviceRefusal(s.plan.openRefusal);
+    return s.plan.openError;
 }
 
 Action BeforeRead(size_t) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/storage/StorageError.h"
 
@@ -23,6 +24,9 @@ struct StorageFaultPlan {
     size_t partBytes = 0;
     int failOpen = 0;    // the k-th open fails with openError
     StorageError openError = StorageError::AccessDenied;
+    // With failOpen: that open counts as refused by the disk service for
+    // this reason (LastDeviceRefusal).
+    std::string openRefusal;
     // Files on the PC (DiskFileIO): the k-th write fails, or the k-th
     // closing flush and sync of a written file fails (a full disk).
     int failFileWrite = 0;

@@ -2,6 +2,7 @@
 // An owner and a sound output that record what the media player hands them.
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -25,6 +26,11 @@ public:
     void PostNotify(uint32_t message, intptr_t value) override {
         std::lock_guard<std::mutex> lock(m_lock);
         m_posted.emplace_back(message, value);
+    }
+    void PostNotifyOwned(uint32_t message, std::shared_ptr<void> payload) override {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_posted.emplace_back(message, reinterpret_cast<intptr_t>(payload.get()));
+        m_payloads.push_back(std::move(payload));
     }
     int HoldFlag() const override { return hold; }
     int SpeedLabelIndex() const override { return label; }
@@ -59,6 +65,7 @@ public:
 private:
     mutable std::mutex m_lock;
     std::vector<std::pair<uint32_t, intptr_t>> m_posted;
+    std::vector<std::shared_ptr<void>> m_payloads;
     mutable CVBuffer2 m_video;
     mutable CABuffer2 m_audio;
 };

@@ -6,9 +6,9 @@
 int FakeDecoder::Open(const std::string& p, bool) {
     Close();
     path = p;
-    unsigned seconds = 0, fps = 30;
+    unsigned seconds = 0, fps = 30, frameBytes = kFrameBytes;
     int id = kVideoMjpeg;
-    if (std::sscanf(p.c_str(), "mjpeg:%u:%u", &seconds, &fps) >= 1) {
+    if (std::sscanf(p.c_str(), "mjpeg:%u:%u:%u", &seconds, &fps, &frameBytes) >= 1) {
     } else if (std::sscanf(p.c_str(), "raw:%u", &seconds) == 1) {
         id = kVideoBgr24;
     } else if (p != "empty") {
@@ -17,6 +17,7 @@ int FakeDecoder::Open(const std::string& p, bool) {
     m_fps = fps ? fps : 30;
     m_seconds = seconds;
     m_frames = seconds * m_fps;
+    m_frameBytes = frameBytes ? frameBytes : kFrameBytes;
     m_video = VideoFormatDesc{id, 64, 48, 0};
     m_audio = AudioFormatDesc{kAudioS16Mono, 8080};
     m_next = m_nextChunk = 0;
@@ -27,15 +28,15 @@ int FakeDecoder::Open(const std::string& p, bool) {
 bool FakeDecoder::Fill(VideoFrame* frame) {
     if (m_next >= m_frames) return false;
     frame->format = m_video;
-    frame->size = kFrameBytes;
-    std::memset(frame->data, int(m_next & 0xff), kFrameBytes);
+    frame->size = m_frameBytes;
+    std::memset(frame->data, int(m_next & 0xff), m_frameBytes);
     frame->timestamp = uint64_t(m_next) * GetFrameDuration();
     frame->frameNumber = m_next++;
     return true;
 }
 
 VideoFrame* FakeDecoder::ReadVideoInto(VideoFrame* frame, int skip) {
-    if (!m_open || !frame || frame->capacity < kFrameBytes) return nullptr;
+    if (!m_open || !frame || frame->capacity < m_frameBytes) return nullptr;
     m_next += uint32_t(skip);
     if (!Fill(frame)) return nullptr;
     framesRead.push_back(frame->frameNumber);
@@ -46,7 +47,7 @@ VideoFrame* FakeDecoder::ReadVideo(VideoFrame** frame, int skip) {
     if (!m_open || !frame) return nullptr;
     m_next += uint32_t(skip);
     if (m_next >= m_frames) return nullptr;
-    if (!*frame) *frame = NewVideoFrame(kFrameBytes);
+    if (!*frame) *frame = NewVideoFrame(m_frameBytes);
     return *frame && Fill(*frame) ? *frame : nullptr;
 }
 

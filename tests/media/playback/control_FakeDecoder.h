@@ -1,6 +1,6 @@
 #pragma once
 // A decoder of made-up recordings, named by their path:
-// "mjpeg:SECONDS[:FPS]" plays, "bad" cannot be opened, "raw:SECONDS" is
+// "mjpeg:SECONDS[:FPS[:FRAME_BYTES]]" plays, "bad" cannot be opened, "raw:SECONDS" is
 // not MJPEG, "empty" opens with no frames.
 
 #include <string>
@@ -49,5 +49,5 @@ private:
     bool m_open = false;
     VideoFormatDesc m_video;
     AudioFormatDesc m_audio;
-    uint32_t m_fps = 30, m_frames = 0, m_seconds = 0, m_next = 0, m_nextChunk = 0;
+    uint32_t m_fps = 30, m_frameBytes = kFrameBytes, m_frames = 0, m_seconds = 0, m_next = 0, m_nextChunk = 0;
 };

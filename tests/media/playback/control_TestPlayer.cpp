@@ -41,8 +41,9 @@ int TestPlayer::OnVideoFrame(VideoFrame* frame) {
     if (showCostMs.load() && GetState() == kPlayPlaying) m_clock.SleepMs(showCostMs.load());
     std::lock_guard<std::mutex> lock(m_mutex);
     auto* fake = dynamic_cast<FakeDecoder*>(frame->decoder ? frame->decoder : ActiveDecoder());
-    ShownFrame shown{frame->frameNumber, fake ? fake->path : "", m_clock.NowNs() / 1000000, frame->size, {0, 0}};
+    ShownFrame shown{frame->frameNumber, fake ? fake->path : "", m_clock.NowNs() / 1000000, frame->size, {0, 0}, true};
     for (uint32_t i = 0; i < 2 && i < frame->size; ++i) shown.head[i] = frame->data[i];
+    for (uint32_t i = 1; i < frame->size; ++i) shown.uniform = shown.uniform && frame->data[i] == frame->data[0];
     m_frames.push_back(shown);
     return 0;
 }

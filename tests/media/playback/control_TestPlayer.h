@@ -16,6 +16,7 @@ struct ShownFrame {
     uint64_t atMs;
     uint32_t size;
     uint8_t head[2];  // the first bytes of the frame
+    bool uniform;     // every byte equals the first (as the fake decoder writes them)
 };
 
 struct SeenEvent {

@@ -78,7 +78,33 @@ TEST(SideDataLoad, GSensorSamplesArePostedScaled) {
     side.FileClosed();
     ASSERT_EQ(notify.posted.size(), 3u);
     EXPECT_EQ(notify.posted[2].first, WM_GSENSOR_INFO);
-    EXPECT_EQ(+info->byteCount, 0u);
+    EXPECT_EQ(reinterpret_cast<const GSensorBlockInfo*>(notify.posted[2].second)->byteCount, 0u);
+    // Each message has its own copy: the first still tells what it told.
+    EXPECT_EQ(+info->byteCount, 16u);
+    EXPECT_NE(notify.posted[1].second, reinterpret_cast<intptr_t>(side.GSensorSamples()));
+}
+
+// Two files opened before the window read anything: each message still
+// tells its own file's count and samples.
+TEST(SideDataLoad, MessagesReadLateKeepTheirOwnFilesData) {
+    RecordingNotify notify;
+    MediaSideData side(&notify);
+    FakeSideData small, large;
+    small.gsensor = SampleBytes({{0, 1, 1, 1}, {1, 1, 1, 1}});
+    std::vector<GSensorSample> many(100, GSensorSample{5, 9, 9, 9});
+    large.gsensor = SampleBytes(many);
+    ASSERT_EQ(side.LoadGSensor(&small), 0);
+    ASSERT_EQ(side.LoadGSensor(&large), 0);
+    ASSERT_EQ(notify.posted.size(), 4u);
+    const auto* firstInfo = reinterpret_cast<const GSensorBlockInfo*>(notify.posted[0].second);
+    const auto* secondInfo = reinterpret_cast<const GSensorBlockInfo*>(notify.posted[2].second);
+    EXPECT_EQ(+firstInfo->byteCount, 16u);
+    EXPECT_EQ(+secondInfo->byteCount, 800u);
+    GSensorSample s;
+    std::memcpy(&s, reinterpret_cast<const void*>(notify.posted[1].second), sizeof s);
+    EXPECT_EQ(+s.index, 0);
+    std::memcpy(&s, reinterpret_cast<const uint8_t*>(notify.posted[3].second) + 99 * sizeof s, sizeof s);
+    EXPECT_EQ(+s.index, 5);
 }
 
 TEST(SideDataLoad, FileWithoutSamplesPostsOnlyAnEmptyInfo) {
@@ -87,14 +113,15 @@ TEST(SideDataLoad, FileWithoutSamplesPostsOnlyAnEmptyInfo) {
     FakeSideData withSamples, without;
     withSamples.gsensor = SampleBytes({{0, 1, 1, 1}});
     ASSERT_EQ(side.LoadGSensor(&withSamples), 0);
-    const uint8_t* posted = side.GSensorSamples();
+    ASSERT_EQ(notify.posted.size(), 2u);
+    const auto* posted = reinterpret_cast<const uint8_t*>(notify.posted[1].second);
     notify.posted.clear();
     ASSERT_EQ(side.LoadGSensor(&without), 0);
     ASSERT_EQ(notify.posted.size(), 1u);
     EXPECT_EQ(notify.posted[0].first, WM_GSENSOR_INFO);
     EXPECT_EQ(reinterpret_cast<const GSensorBlockInfo*>(notify.posted[0].second)->byteCount, 0u);
     EXPECT_EQ(side.GSensorSamples(), nullptr);
-    // The buffer posted before stays readable until one more load.
+    // The samples posted before stay readable with their message.
     GSensorSample s;
     std::memcpy(&s, posted, sizeof s);
     EXPECT_EQ(+s.x, 1);

@@ -31,8 +31,9 @@ public:
         pictureWidth = w;
         pictureHeight = h;
     }
-    void DrawOverlay(int channel, CDDS7Ctx&, const _frame_t& frame, int, int, int) override {
+    void DrawOverlay(int channel, CDDS7Ctx& surface, const _frame_t& frame, int, int, int) override {
         overlayFrames.push_back(frame);
+        if (drawOn) drawOn(surface);
         if (snapshot[channel]) {
             snapshot[channel] = false;
             TakeSnapshot(frame, mode, snapshotPath);
@@ -51,6 +52,7 @@ public:
     int clears = 0;
     std::vector<_frame_t> overlayFrames;
     std::function<void()> duringOverlay;
+    std::function<void(CDDS7Ctx&)> drawOn;  // draws on the surface handed to the overlay
 };
 
 }  // namespace videotest
