@@ -90,7 +90,7 @@ void CXHPLAYDlg::CloseMapWindow() {
 void CXHPLAYDlg::ToggleMapWindow() {
     if (!m_pMapDlg) ShowMapWindow(kShow, 1);
     else ShowMapWindow(0, 0);
-    SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    UpdateFileFocus();
 }
 
 void CXHPLAYDlg::SetMapProvider(int provider) {
@@ -99,9 +99,9 @@ void CXHPLAYDlg::SetMapProvider(int provider) {
     m_settings.SetMapProvider(provider);
     if (!m_pMapDlg) return;
     ShowMapWindow(0, 0);
-    SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    UpdateFileFocus();
     ShowMapWindow(kShow, 1);
-    SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    UpdateFileFocus();
 }
 
 LRESULT CXHPLAYDlg::OnMapClosed(WPARAM, LPARAM) {
@@ -113,6 +113,7 @@ LRESULT CXHPLAYDlg::OnMapClosed(WPARAM, LPARAM) {
 
 LRESULT CXHPLAYDlg::OnDockToggle(WPARAM wParam, LPARAM) {
     if (wParam == CGoogleMapDlg::IDD) ToggleMapDocking();
+    if (wParam == CGSensor::IDD) ToggleGSensorDocking();
     return 0;
 }
 

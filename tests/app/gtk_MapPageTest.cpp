@@ -13,6 +13,7 @@
 #include "main_Fixture.h"
 #include "media/engine/EngineMessages.h"
 #include "platform/storage/DriveTable.h"
+#include "support/ImageDrive.h"
 #include "support/Json.h"
 
 namespace fs = std::filesystem;
@@ -48,19 +49,10 @@ bool MakeDrivingCard(const fs::path& folder, fs::path* card) {
     return true;
 }
 
-// Stands in for the GPS panel's handler of 8031, which hands each value on.
-platform::WNDPROC g_mainProc = nullptr;
-CXHPLAYDlg* g_main = nullptr;
-platform::LRESULT ForwardingProc(HWND hwnd, UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) {
-    if (msg == WM_GPS_SAMPLE && lParam && g_main) g_main->ForwardGpsToMap(*reinterpret_cast<const _GpsValEntry*>(lParam));
-    return platform::CallWindowProc(g_mainProc, hwnd, msg, wParam, lParam);
-}
-
 class GtkMapPageTest : public GtkMainWindowTest {
 protected:
     void TearDown() override {
         CGoogleMapDlg::SetExtraPageSource({});
-        g_main = nullptr;
     }
 
     // The page's value of a script, as JSON.
@@ -103,7 +95,7 @@ const testsupport::Json* LastShown(const testsupport::Json& drawn, const char* l
 TEST_F(GtkMapPageTest, PlayingARecordingWithGpsDrawsTheTrackAndMovesTheMarker) {
     fs::path card;
     ASSERT_TRUE(MakeDrivingCard(dir.path(), &card));
-    platform::UseDrives({maintest::Drive('E', 0, card)});
+    platform::UseDrives({testsupport::ImageDrive('E', 0, card)});
     const std::string provider = ReadFile(testsupport::SourceRoot() / "tests/app/pages" / kProviderScript);
     ASSERT_FALSE(provider.empty());
     CGoogleMapDlg::SetExtraPageSource([provider](const std::string& name, platform::PageResource* page) {
@@ -119,9 +111,6 @@ TEST_F(GtkMapPageTest, PlayingARecordingWithGpsDrawsTheTrackAndMovesTheMarker) {
         before.WriteText("GoogleMap", "GoogleKey", "test-key");
     }
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
-    g_main = window.get();
-    g_mainProc = reinterpret_cast<platform::WNDPROC>(
-        platform::SetWindowLongPtr(window->m_hWnd, platform::GWLP_WNDPROC, reinterpret_cast<platform::LONG_PTR>(&ForwardingProc)));
     ASSERT_NE(window->MapWindow(), nullptr) << "[GoogleMap] Enable opens the map at start";
     ASSERT_EQ(window->Records().ClipCount(), 2);
 
@@ -213,7 +202,6 @@ TEST_F(GtkMapPageTest, PlayingARecordingWithGpsDrawsTheTrackAndMovesTheMarker) {
     }
     EXPECT_TRUE(providerAsked);
     EXPECT_TRUE(network.asked.empty());
-    platform::SetWindowLongPtr(window->m_hWnd, platform::GWLP_WNDPROC, reinterpret_cast<platform::LONG_PTR>(g_mainProc));
 }
 
 TEST_F(GtkMapPageTest, AMissingKeyShowsAMessageInTheMapArea) {
