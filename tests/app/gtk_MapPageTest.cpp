@@ -135,7 +135,7 @@ TEST_F(GtkMapPageTest, PlayingARecordingWithGpsDrawsTheTrackAndMovesTheMarker) {
     // The red line is the filtered track of the whole group, point by point.
     std::vector<std::pair<double, double>> track;
     for (const auto& r : window->MapWindow()->FilteredTrack())
-        for (const auto& p : r.points) track.emplace_back(p.latitude, p.longitude);
+        for (const auto& p : r.points) track.emplace_back(double{p.latitude}, double{p.longitude});
     EXPECT_EQ(window->MapWindow()->GroupCount(), 2);
     ASSERT_EQ((*red)["path"].size(), track.size());
     ASSERT_GT(track.size(), 4u);
