@@ -18,15 +18,7 @@ function poll() {
 }
 
 (function start() {
-  const config = mapConfig();
-  if (!config.key) {
-    showMessage("No API key for the map service is set: add it as [GoogleMap] ChinaKey to the settings.");
-    return;
-  }
-  if (!config.script) {
-    showMessage("No address of the map service's script is set ([GoogleMap] ChinaScript in the settings).");
-    return;
-  }
+  if (!providerConfig("ChinaKey", "ChinaScript")) return;
   if (typeof BMap === "undefined") {
     scriptFailed();
     return;

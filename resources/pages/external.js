@@ -43,3 +43,18 @@ function scriptFailed() {
   showMessage("The map service's script could not be loaded (" + mapConfig().script +
               "). Check the network connection and the script address in the settings.");
 }
+
+// The configuration when the key and the script address are set; else
+// the message naming the missing setting is shown and null returned.
+function providerConfig(keySetting, scriptSetting) {
+  const config = mapConfig();
+  if (!config.key) {
+    showMessage("No API key for the map service is set: add it as [GoogleMap] " + keySetting + " to the settings.");
+    return null;
+  }
+  if (!config.script) {
+    showMessage("No address of the map service's script is set ([GoogleMap] " + scriptSetting + " in the settings).");
+    return null;
+  }
+  return config;
+}

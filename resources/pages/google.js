@@ -86,15 +86,8 @@ function gm_authFailure() {
 }
 
 (function load() {
-  const config = mapConfig();
-  if (!config.key) {
-    showMessage("No API key for the map service is set: add it as [GoogleMap] GoogleKey to the settings.");
-    return;
-  }
-  if (!config.script) {
-    showMessage("No address of the map service's script is set ([GoogleMap] GoogleScript in the settings).");
-    return;
-  }
+  const config = providerConfig("GoogleKey", "GoogleScript");
+  if (!config) return;
   const script = document.createElement("script");
   script.src = scriptAddress(config.script, { key: config.key, callback: "mapLoaded" });
   script.onerror = scriptFailed;

@@ -92,15 +92,16 @@ CGoogleMapDlg::CGoogleMapDlg(MapWindowHost& host, const CSettingsFile& settings,
     m_fields.m_language = UserDefaultLanguageId();
     m_fields.start_lat = provider == 0 ? kFirstStartLat : kSecondStartLat;
     m_fields.start_lng = provider == 0 ? kFirstStartLng : kSecondStartLng;
-    // Frames of the page may come from the provider's own hosts only.
+    // Frames of the page may come from the provider's own domains only.
     for (const std::string& address : {m_provider.script, m_provider.converter}) {
         const std::string host = platform::AddressHost(address);
         if (host.empty()) continue;
-        const size_t dot = host.find('.');
-        // maps.googleapis.com -> googleapis.com, and the provider's main domain.
-        m_allowedHosts.push_back(dot != std::string::npos && host.find('.', dot + 1) != std::string::npos
-                                     ? host.substr(dot + 1)
-                                     : host);
+        // maps.googleapis.com -> googleapis.com, api.map.baidu.com -> baidu.com.
+        const size_t last = host.rfind('.');
+        const size_t cut = last == std::string::npos || last == 0 ? std::string::npos : host.rfind('.', last - 1);
+        const std::string domain = cut == std::string::npos ? host : host.substr(cut + 1);
+        if (std::find(m_allowedHosts.begin(), m_allowedHosts.end(), domain) == m_allowedHosts.end())
+            m_allowedHosts.push_back(domain);
     }
     if (provider == 0) m_allowedHosts.push_back("google.com");
 }

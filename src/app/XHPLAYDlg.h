@@ -334,7 +334,7 @@ private:
     void OpenMapWindowAtStart();
     // The main window ends: the map window goes, the stored wish stays.
     void EndMapWindow();
-    void CreateMapWindow(int value);
+    void CreateMapWindow();
     void CloseMapWindow();
     // The map page's status and track as playback goes.
     void MapPageReady();

@@ -24,7 +24,8 @@ void CXHPLAYDlg::OpenMapWindowAtStart() {
     if (m_settings.MapEnabled()) ShowMapWindow(kShow, m_settings.ShowInfo());
 }
 
-void CXHPLAYDlg::ShowMapWindow(int show, int value) {
+// The second argument is not needed: the map window reads its settings itself.
+void CXHPLAYDlg::ShowMapWindow(int show, int) {
     if (show != kShow) {
         m_bMapWanted = false;
         CloseMapWindow();
@@ -43,13 +44,13 @@ void CXHPLAYDlg::ShowMapWindow(int show, int value) {
     const std::string host = platform::AddressHost(ReadMapProviderSettings(m_settings, m_nMapProvider).script);
     if (host.empty()) {
         // The script is one of the program's own pages: nothing to reach.
-        CreateMapWindow(value);
+        CreateMapWindow();
         return;
     }
     // The answer comes later on this thread; the window may be gone by then.
     m_bMapOpening = true;
     std::weak_ptr<bool> alive = m_mapCheckAlive;
-    network.CheckReachable(host, kHttpsPort, [this, alive, value](bool reachable) {
+    network.CheckReachable(host, kHttpsPort, [this, alive](bool reachable) {
         if (alive.expired()) return;
         m_bMapOpening = false;
         if (!m_bMapWanted || m_pMapDlg || !m_hWnd) return;
@@ -57,12 +58,12 @@ void CXHPLAYDlg::ShowMapWindow(int show, int value) {
             Warning(kTextMapLinkFailure);
             return;
         }
-        CreateMapWindow(value);
+        CreateMapWindow();
     });
 }
 
-void CXHPLAYDlg::CreateMapWindow(int) {
-    // The browser's script limit of the original has no counterpart here.
+void CXHPLAYDlg::CreateMapWindow() {
+    // No script limit is set: the embedded browser has none to lift.
     m_pMapDlg = std::make_unique<CGoogleMapDlg>(*this, m_settings, m_nMapProvider, this);
     if (!m_pMapDlg->Create(CGoogleMapDlg::IDD, this)) {
         m_pMapDlg.reset();
@@ -89,7 +90,7 @@ void CXHPLAYDlg::CloseMapWindow() {
 void CXHPLAYDlg::ToggleMapWindow() {
     if (!m_pMapDlg) ShowMapWindow(kShow, 1);
     else ShowMapWindow(0, 0);
-    SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    UpdateFileFocus();
 }
 
 void CXHPLAYDlg::SetMapProvider(int provider) {
@@ -98,9 +99,9 @@ void CXHPLAYDlg::SetMapProvider(int provider) {
     m_settings.SetMapProvider(provider);
     if (!m_pMapDlg) return;
     ShowMapWindow(0, 0);
-    SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    UpdateFileFocus();
     ShowMapWindow(kShow, 1);
-    SelectListRow(ListRowOfClip(m_nCurrentClip), true);
+    UpdateFileFocus();
 }
 
 LRESULT CXHPLAYDlg::OnMapClosed(WPARAM, LPARAM) {
@@ -112,6 +113,7 @@ LRESULT CXHPLAYDlg::OnMapClosed(WPARAM, LPARAM) {
 
 LRESULT CXHPLAYDlg::OnDockToggle(WPARAM wParam, LPARAM) {
     if (wParam == CGoogleMapDlg::IDD) ToggleMapDocking();
+    if (wParam == CGSensor::IDD) ToggleGSensorDocking();
     return 0;
 }
 

@@ -14,6 +14,13 @@
 #include "platform/gui/gtk/GtkFrontEnd.h"
 #include "platform/storage/DriveTableFile.h"
 
+// Under the leak checker: the toolkit, its message bus clients and the map
+// page's browser engine keep some of what they allocate for the process.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\nleak:libwebkit2gtk-4.1.so\n";
+}
+
 int main(int argc, char** argv) {
     int first = 1;
     const bool listOnly = argc > 1 && std::strcmp(argv[1], "--list") == 0;

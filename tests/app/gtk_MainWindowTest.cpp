@@ -219,6 +219,8 @@ TEST_F(GtkMainWindowTest, TheProgramReportsTheFramesItPresentedWhilePlaying) {
     EXPECT_GE(presented, 60) << "most frames are presented even on a busy machine: " << out;
 }
 
+// The toolkit and the map page's browser engine keep some of what they allocate for the process.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n"
+           "leak:libjavascriptcoregtk-4.1.so\nleak:libwebkit2gtk-4.1.so\n";
 }

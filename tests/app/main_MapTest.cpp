@@ -188,6 +188,7 @@ TEST_F(MainMapTest, ChangingTheProviderReopensTheMapWithTheOtherPage) {
     EXPECT_EQ(window->MapWindow()->Provider(), 1);
     EXPECT_EQ(browsers.For(MapHwnd())->LoadedPages(), std::vector<std::string>{"china.html"});
     EXPECT_EQ(network.asked.back(), "api.map.baidu.com:443");
+    EXPECT_EQ(browsers.For(MapHwnd())->Options().allowedHosts, std::vector<std::string>{"baidu.com"});
 }
 
 }  // namespace

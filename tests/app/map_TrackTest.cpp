@@ -28,7 +28,7 @@ MapTrackRecording Recording(std::vector<_GpsValEntry> points, uint32_t frames) {
 std::vector<uint32_t> Numbers(const std::vector<MapTrackRecording>& track) {
     std::vector<uint32_t> out;
     for (const auto& r : track)
-        for (const auto& p : r.points) out.push_back(p.frameIndex);
+        for (const auto& p : r.points) out.push_back(uint32_t{p.frameIndex});
     return out;
 }
 

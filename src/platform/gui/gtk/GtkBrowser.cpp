@@ -4,8 +4,11 @@
 #include <webkit2/webkit2.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/base/Trace.h"
+#include "platform/gui/core/MessageQueue.h"
+#include "platform/gui/core/Messages.h"
 #include "platform/gui/core/Window.h"
 
 XH_TRACE_ROUTINE(BrowserTrace, "browser")
@@ -23,8 +26,8 @@ WebKitBrowser* BrowserOfView(WebKitWebView* view) {
     return view ? static_cast<WebKitBrowser*>(g_object_get_data(G_OBJECT(view), kBrowserKey)) : nullptr;
 }
 
-// One ephemeral context for every page of the program: no cookies, cache
-// or local storage are written to the user's folders.
+// One ephemeral context for the pages of a front end's lifetime: no
+// cookies, cache or local storage are written to the user's folders.
 WebKitWebContext* SharedContext();
 
 class WebKitBrowser : public EmbeddedBrowser {
@@ -47,6 +50,7 @@ public:
         webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
         g_signal_connect(m_view, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
         g_signal_connect(m_view, "resource-load-started", G_CALLBACK(OnResourceLoad), this);
+        g_signal_connect(m_view, "button-press-event", G_CALLBACK(OnButtonPress), this);
         FollowHost();
     }
 
@@ -66,6 +70,28 @@ public:
     void EvaluateScript(const std::string& script) override {
         webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr,
                                             nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void EvaluateScript(const std::string& script, std::function<void(const std::string& json)> done) override {
+        auto* pending = new std::function<void(const std::string&)>(std::move(done));
+        webkit_web_view_evaluate_javascript(
+            m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+            [](GObject* view, GAsyncResult* result, gpointer data) {
+                std::unique_ptr<std::function<void(const std::string&)>> callback(
+                    static_cast<std::function<void(const std::string&)>*>(data));
+                std::string json = "null";
+                GError* error = nullptr;
+                if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error)) {
+                    if (gchar* text = jsc_value_to_json(value, 0)) {
+                        json = text;
+                        g_free(text);
+                    }
+                    g_object_unref(value);
+                }
+                if (error) g_error_free(error);
+                if (*callback) (*callback)(json);
+            },
+            pending);
     }
 
     std::string CurrentAddress() const override {
@@ -159,6 +185,15 @@ private:
         return FALSE;
     }
 
+    // A double click on the page also reaches the host window (posted: the
+    // host may move the browser to another window when it handles it).
+    static gboolean OnButtonPress(GtkWidget*, GdkEventButton* e, gpointer self) {
+        if (e->type == GDK_2BUTTON_PRESS && e->button == 1)
+            PostMessage(static_cast<WebKitBrowser*>(self)->m_host, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                        MAKELPARAM(static_cast<int>(e->x), static_cast<int>(e->y)));
+        return FALSE;
+    }
+
     static void OnResourceLoad(WebKitWebView*, WebKitWebResource*, WebKitURIRequest* request, gpointer self) {
         if (const gchar* uri = webkit_uri_request_get_uri(request)) static_cast<WebKitBrowser*>(self)->m_requested.push_back(uri);
     }
@@ -190,25 +225,31 @@ void ServeScheme(WebKitURISchemeRequest* request, gpointer) {
     g_bytes_unref(bytes);
 }
 
+WebKitWebContext* g_context = nullptr;
+
 WebKitWebContext* SharedContext() {
-    static WebKitWebContext* context = [] {
-        WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
-        auto* c = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
-        g_object_unref(data);
-        webkit_web_context_set_cache_model(c, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-        webkit_web_context_register_uri_scheme(c, kPageScheme, ServeScheme, nullptr, nullptr);
-        WebKitSecurityManager* security = webkit_web_context_get_security_manager(c);
-        // Secure, so that the provider's https scripts are not mixed content.
-        webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
-        return c;
-    }();
-    return context;
+    if (g_context) return g_context;
+    WebKitWebsiteDataManager* data = webkit_website_data_manager_new_ephemeral();
+    g_context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data, nullptr));
+    g_object_unref(data);
+    webkit_web_context_set_cache_model(g_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    webkit_web_context_register_uri_scheme(g_context, kPageScheme, ServeScheme, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(g_context);
+    // Secure, so that the provider's https scripts are not mixed content.
+    webkit_security_manager_register_uri_scheme_as_secure(security, kPageScheme);
+    return g_context;
 }
 
 }  // namespace
 
 std::unique_ptr<EmbeddedBrowser> CreateWebKitBrowser(HWND host, const BrowserOptions& options, NativeLayerLookup layers) {
     return std::make_unique<WebKitBrowser>(host, options, std::move(layers));
+}
+
+void ReleaseWebKitContext() {
+    if (!g_context) return;
+    g_object_unref(g_context);
+    g_context = nullptr;
 }
 
 }  // namespace platform::gtk

@@ -16,5 +16,8 @@ using NativeLayerLookup = std::function<GtkWidget*(HWND topLevel)>;
 
 std::unique_ptr<EmbeddedBrowser> CreateWebKitBrowser(HWND host, const BrowserOptions& options,
                                                      NativeLayerLookup layers);
+// Ends the pages' context (and its web process) when the front end ends;
+// browsers made before must be gone.
+void ReleaseWebKitContext();
 
 }  // namespace platform::gtk

@@ -92,6 +92,7 @@ public:
 
     ~GtkFrontEndImpl() override {
         SetBrowserFactory(nullptr);
+        ReleaseWebKitContext();
         SetChooserHandler(nullptr);
         SetClipboardBackend(nullptr);
         SetFrontEnd(nullptr);

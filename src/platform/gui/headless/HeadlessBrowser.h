@@ -18,6 +18,11 @@ public:
 
     void LoadPage(const std::string& name) override;
     void EvaluateScript(const std::string& script) override { m_scripts.push_back(script); }
+    // No page runs: the value is null.
+    void EvaluateScript(const std::string& script, std::function<void(const std::string& json)> done) override {
+        m_scripts.push_back(script);
+        if (done) done("null");
+    }
     std::string CurrentAddress() const override { return m_address; }
     void FollowHost() override { ++m_follows; }
     std::vector<std::string> RequestedAddresses() const override { return m_requested; }

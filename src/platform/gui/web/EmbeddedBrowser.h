@@ -44,6 +44,8 @@ public:
     // Shows "xhres:///name".
     virtual void LoadPage(const std::string& name) = 0;
     virtual void EvaluateScript(const std::string& script) = 0;
+    // done gets the script's value as JSON ("null" when it failed).
+    virtual void EvaluateScript(const std::string& script, std::function<void(const std::string& json)> done) = 0;
     // The address shown now ("" before the first load).
     virtual std::string CurrentAddress() const = 0;
     // Follows the host window's place, size, visibility and top-level window.
