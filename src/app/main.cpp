@@ -50,10 +50,3 @@ int main(int argc, char** argv) {
                      static_cast<unsigned long long>(presented_frames::WhilePlaying()));
     return result;
 }
-
-// The desktop's libraries keep their session state (the bus connection,
-// settings) for the life of the process; the leak checker of sanitizer
-// builds is told so, beside fontconfig's configuration.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\nleak:libglib-2.0.so\nleak:libgtk-3.so\nleak:libgdk-3.so\n";
-}
