@@ -2,12 +2,18 @@
 // with no group checked the backup dialog offers single recordings and the
 // chosen ones are backed up or unlocked; the card changes exactly in the
 // sectors the job writes; DELETE of a locked group asks the lock question
-// too; KML on a file source leaves the card-only buttons off.
+// too; KML on a file source leaves the card-only buttons off; the GPS log
+// export writes the log's tracks.
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "app/BackupDlg.h"
+#include "card/CardLayout.h"
 #include "main_GroupJobsFixture.h"
+#include "media/avi/SideDataRecords.h"
+#include "platform/gui/dialogs/Dialog.h"
+#include "support/FakeSideData.h"
 
 using namespace maintest;
 
@@ -154,6 +160,68 @@ TEST_F(BackupDialogJobsTest, KmlOfACheckedGroupOnAFileSourceLeavesTheCardOnlyBut
     if (testsupport::HaveProgram("ogrinfo")) {
         EXPECT_EQ(testsupport::Run({"ogrinfo", "-ro", "-q", kmls[0].string()}).exitCode, 0);
     }
+}
+
+// The simulator's GPS records of a recording as GPS log records of one track.
+std::vector<CardGpsRecord> LogRecords(const testsupport::Json& gps, uint16_t track) {
+    std::vector<CardGpsRecord> records;
+    for (const testsupport::Json& g : gps.array()) {
+        const testsupport::Json &lat = g["lat"], &lon = g["lon"];
+        CardGpsRecord r = testsupport::GpsRecord(
+            track, g["status"].string()[0], static_cast<uint16_t>(lat[0].integer()),
+            static_cast<uint16_t>(lat[1].integer()), static_cast<uint8_t>(lat[2].integer()), lat[3].string()[0],
+            static_cast<uint16_t>(lon[0].integer()), static_cast<uint16_t>(lon[1].integer()),
+            static_cast<uint8_t>(lon[2].integer()), lon[3].string()[0]);
+        for (size_t i = 0; i < 6; ++i) r.time[i] = static_cast<uint8_t>(g["time"][i].integer());
+        records.push_back(r);
+    }
+    return records;
+}
+
+TEST_F(BackupDialogJobsTest, GpsLogExportWritesTheLogsTracksAsTheRecorderLoggedThem) {
+    NEED_FIXTURES();
+    if (!testsupport::HaveProgram("ogrinfo")) GTEST_SKIP() << "ogrinfo judges the KML";
+    // Two drive recordings and the log file as record 2; the log holds
+    // the recordings' GPS records, one track each.
+    const fs::path image = MakeDriveCard(dir.path(), 2, {"--files", "3", "--gpsl", "2=0:192"});
+    auto gps = [&](int i) { return testsupport::Json::Load(dir / ("drive" + std::to_string(i) + ".json"))["gps"]; };
+    std::vector<CardGpsRecord> log;
+    for (int i = 0; i < 2; ++i) {
+        const std::vector<CardGpsRecord> track = LogRecords(gps(i), static_cast<uint16_t>(i + 1));
+        log.insert(log.end(), track.begin(), track.end());
+    }
+    ASSERT_EQ(log.size() * sizeof(CardGpsRecord), 192u);
+    {
+        std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(static_cast<std::streamoff>(Address(image, "slot_address", 2) + kGpsLogRingStart));
+        file.write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(192));
+        ASSERT_TRUE(file.good());
+    }
+    OpenCardImage(image, 2);
+    const fs::path out = dir / "gpslog";
+    ChooseFolderAnswer(out);
+    WhenDialogShows(CBackUpDlg::IDC_BACKUP_LIST, [](HWND dialog) {
+        platform::CheckDlgButton(dialog, CBackUpDlg::IDC_BACKUP_VIDEOLIST, platform::BST_UNCHECKED);
+        platform::CheckDlgButton(dialog, CBackUpDlg::IDC_BACKUP_GPSLOG, platform::BST_CHECKED);
+        ClickLater(dialog, CBackUpDlg::IDC_BACKUP_GPSLOG);
+        ClickLater(dialog, CBackUpDlg::IDC_BACKUP_SAVEFILE);
+        platform::PostMessage(dialog, platform::WM_CLOSE, 0, 0);
+    });
+    Command(layout_id::kSave);
+    EXPECT_TRUE(DialogShown());
+    const fs::path kml = out / "Gps_Log.kml";
+    ASSERT_TRUE(WaitFor([&] {
+        const std::string text = fs::exists(kml) ? kmltest::Text(kml) : "";
+        return text.find("</kml>") != std::string::npos;
+    })) << "no finished " << kml;
+    EXPECT_EQ(window->UiStateValue(), kUiCardReady);
+    const std::vector<kmltest::OgrFeature> tracks = kmltest::OgrFeatures(kml);
+    ASSERT_EQ(tracks.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        ExpectSameTrack(kmltest::WktPoints(tracks[static_cast<size_t>(i)].geometry), SimulatorPositions(gps(i)));
+    }
+    EXPECT_TRUE(Boxes().empty());
 }
 
 }  // namespace

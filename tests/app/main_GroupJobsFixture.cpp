@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <sstream>
 
 #include "app/BackupDlg.h"
@@ -79,6 +80,57 @@ std::vector<fs::path> AviFiles(const fs::path& folder) {
     }
     std::sort(avis.begin(), avis.end());
     return avis;
+}
+
+fs::path MakeDriveCard(const fs::path& folder, int count, const std::vector<std::string>& extra) {
+    const fs::path image = folder / "drive.img";
+    std::vector<std::string> card = {testsupport::RecorderSim().string(), "card", image.string(), "--manifest",
+                                     image.string() + ".json", "--sectors", "4613734", "--files",
+                                     std::to_string(count)};
+    for (int i = 0; i < count; ++i) {
+        const fs::path slot = folder / ("drive" + std::to_string(i));
+        const testsupport::CommandResult made = testsupport::Run(
+            {testsupport::RecorderSim().string(), "recording", slot.string(), "--manifest", slot.string() + ".json",
+             "--start", "2024-05-17 08:00:0" + std::to_string(3 * i), "--seconds", "3", "--size", "320x240",
+             "--group", std::to_string(i + 1), "--drive", "24.95,121.51,40", "--drive-offset", std::to_string(3 * i)});
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        card.push_back("--slot-file");
+        card.push_back(std::to_string(i) + "=" + slot.string());
+    }
+    card.insert(card.end(), extra.begin(), extra.end());
+    const testsupport::CommandResult made = testsupport::Run(card);
+    EXPECT_EQ(made.exitCode, 0) << made.output;
+    testsupport::Run({"fallocate", "--dig-holes", image.string()});
+    return image;
+}
+
+namespace {
+
+// ddmm.ffff with `digits` fraction digits, as degrees.
+double NmeaDegrees(const testsupport::Json& field) {
+    const double ddmm = static_cast<double>(field[0].integer());
+    const double minutes = std::fmod(ddmm, 100.0) +
+                           static_cast<double>(field[1].integer()) / std::pow(10.0, static_cast<double>(field[2].integer()));
+    const double degrees = std::floor(ddmm / 100.0) + minutes / 60.0;
+    const std::string& hemisphere = field[3].string();
+    return hemisphere == "S" || hemisphere == "W" ? -degrees : degrees;
+}
+
+}  // namespace
+
+std::vector<kmltest::LonLat> SimulatorPositions(const testsupport::Json& gps) {
+    std::vector<kmltest::LonLat> points;
+    for (const testsupport::Json& record : gps.array())
+        if (record["status"].string() == "A") points.push_back({NmeaDegrees(record["lon"]), NmeaDegrees(record["lat"])});
+    return points;
+}
+
+void ExpectSameTrack(const std::vector<kmltest::LonLat>& kml, const std::vector<kmltest::LonLat>& simulator) {
+    ASSERT_EQ(kml.size(), simulator.size());
+    for (size_t i = 0; i < kml.size(); ++i) {
+        EXPECT_NEAR(kml[i].longitude, simulator[i].longitude, 6e-7) << "point " << i;
+        EXPECT_NEAR(kml[i].latitude, simulator[i].latitude, 6e-7) << "point " << i;
+    }
 }
 
 }  // namespace maintest

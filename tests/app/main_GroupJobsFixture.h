@@ -9,6 +9,7 @@
 #include "card/LangString.h"
 #include "main_Fixture.h"
 #include "platform/gui/dialogs/Choosers.h"
+#include "support/KmlReading.h"
 
 namespace maintest {
 
@@ -65,6 +66,14 @@ std::vector<std::string> VideoFrameHashes(const fs::path& file);
 // The .avi files of a folder, sorted.
 std::vector<fs::path> AviFiles(const fs::path& folder);
 
+// A card of `count` three-second recordings of one drive (group 1, 2, ...);
+// the simulator's record of recording i is `folder`/drive<i>.json.
+// `extra` options go to the card after the recordings' own.
+fs::path MakeDriveCard(const fs::path& folder, int count, const std::vector<std::string>& extra = {});
+// The valid positions among the simulator's GPS records (manifest form).
+std::vector<kmltest::LonLat> SimulatorPositions(const testsupport::Json& gps);
+// Equal point by point within the six decimals the KML prints.
+void ExpectSameTrack(const std::vector<kmltest::LonLat>& kml, const std::vector<kmltest::LonLat>& simulator);
 
 
 }  // namespace maintest

@@ -6,7 +6,7 @@
 
 #include "card/CardLayout.h"
 #include "card/QDiskSystem.h"
-#include "kml_Support.h"
+#include "support/KmlReading.h"
 #include "media/jobs/KmlGpsLogExport.h"
 #include "support/FakeSideData.h"
 #include "support/SimFixtures.h"

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "kml_Support.h"
+#include "support/KmlReading.h"
 #include "media/jobs/KmlGroupExport.h"
 #include "platform/storage/StorageFaults.h"
 #include "support/FakeListFileSource.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "card/QDiskSystem.h"
-#include "kml_Support.h"
+#include "support/KmlReading.h"
 #include "media/jobs/KmlGroupExport.h"
 #include "media/playback/MediaPlayList.h"
 #include "support/SimFixtures.h"

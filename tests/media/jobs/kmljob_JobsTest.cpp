@@ -7,7 +7,7 @@
 #include "card/CardLayout.h"
 #include "card/QDiskSystem.h"
 #include "jobs_JobCard.h"
-#include "kml_Support.h"
+#include "support/KmlReading.h"
 #include "media/engine/EngineMessages.h"
 #include "media/playback/MediaPlayList.h"
 

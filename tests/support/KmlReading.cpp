@@ -1,4 +1,4 @@
-#include "kml_Support.h"
+#include "support/KmlReading.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,19 @@ std::vector<OgrFeature> OgrFeatures(const std::filesystem::path& path) {
         }
     }
     return features;
+}
+
+std::vector<LonLat> WktPoints(const std::string& wkt) {
+    std::vector<LonLat> points;
+    const size_t open = wkt.find('('), close = wkt.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return points;
+    std::istringstream list(wkt.substr(open + 1, close - open - 1));
+    for (std::string point; std::getline(list, point, ',');) {
+        std::istringstream fields(point);
+        LonLat p;
+        if (fields >> p.longitude >> p.latitude) points.push_back(p);
+    }
+    return points;
 }
 
 }  // namespace kmltest

@@ -33,4 +33,11 @@ struct OgrFeature {
 // failure) when ogrinfo cannot read the file.
 std::vector<OgrFeature> OgrFeatures(const std::filesystem::path& path);
 
+struct LonLat {
+    double longitude = 0;
+    double latitude = 0;
+};
+// The points of a WKT geometry (POINT or LINESTRING, with or without Z).
+std::vector<LonLat> WktPoints(const std::string& wkt);
+
 }  // namespace kmltest
