@@ -1,7 +1,7 @@
 // Group jobs on the GTK front end under a private X server: SAVE and KML
 // clicked through XTEST on checked groups of a simulator card, with the
 // folder chooser answering a test folder; the backups decode cleanly and
-// hold the card's frames, the KML parses.
+// hold the card's frames, the KML holds the recordings' GPS positions.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,7 +38,8 @@ protected:
 };
 
 TEST_F(GtkGroupJobsTest, SaveAndKmlClickedOnCheckedGroupsWriteFilesThatToolsRead) {
-    const fs::path card = maintest::CopyCard(dir, maintest::SharedFixtures().threeGroups, "card.img");
+    if (!maintest::SharedFixtures().made) GTEST_SKIP() << "ffmpeg is needed to make the cards";
+    const fs::path card = maintest::MakeDriveCard(dir.path(), 3);
     platform::UseDrives({maintest::ImageDrive('E', 0, card)});
     ASSERT_NO_FATAL_FAILURE(OpenWindow());
     ASSERT_EQ(window->List().GetItemCount(), 3);
@@ -55,8 +56,7 @@ TEST_F(GtkGroupJobsTest, SaveAndKmlClickedOnCheckedGroupsWriteFilesThatToolsRead
     EXPECT_EQ(window->UiStateValue(), kUiCardReady);
     const std::vector<fs::path> avis = maintest::AviFiles(backup);
     ASSERT_EQ(avis.size(), 2u);
-    const fs::path slots = maintest::SharedFixtures().threeGroups.parent_path();
-    const fs::path sources[] = {slots / "slot0", slots / "slot2"};
+    const fs::path sources[] = {dir / "drive0", dir / "drive2"};
     for (size_t i = 0; i < avis.size(); ++i) {
         SCOPED_TRACE(avis[i].string());
         const testsupport::CommandResult check =
@@ -80,9 +80,20 @@ TEST_F(GtkGroupJobsTest, SaveAndKmlClickedOnCheckedGroupsWriteFilesThatToolsRead
         if (entry.path().extension() == ".kml") tracks.push_back(entry.path());
     ASSERT_EQ(tracks.size(), 1u);
     if (testsupport::HaveProgram("ogrinfo")) {
-        const testsupport::CommandResult info = testsupport::Run({"ogrinfo", "-ro", "-al", tracks[0].string()});
-        EXPECT_EQ(info.exitCode, 0) << info.output;
-        EXPECT_NE(info.output.find("LINESTRING"), std::string::npos) << info.output;
+        // The group's line, then one time-stamped point per position.
+        const std::vector<kmltest::OgrFeature> features = kmltest::OgrFeatures(tracks[0]);
+        const std::vector<kmltest::LonLat> positions =
+            maintest::SimulatorPositions(testsupport::Json::Load(dir / "drive1.json")["gps"]);
+        ASSERT_GT(positions.size(), 1u);
+        ASSERT_EQ(features.size(), 1 + positions.size());
+        maintest::ExpectSameTrack(kmltest::WktPoints(features[0].geometry), positions);
+        std::vector<kmltest::LonLat> points;
+        for (size_t i = 1; i < features.size(); ++i) {
+            const std::vector<kmltest::LonLat> point = kmltest::WktPoints(features[i].geometry);
+            EXPECT_EQ(point.size(), 1u) << features[i].geometry;
+            points.insert(points.end(), point.begin(), point.end());
+        }
+        maintest::ExpectSameTrack(points, positions);
     }
 }
 
