@@ -98,6 +98,8 @@ void CXHPLAYDlg::ReloadLanguageTexts() {
     m_uiLanguage = GetUiLanguage();
     m_layout.ReloadToolTips();
     if (m_records.ClipCount() < 1) return;
+    // The rows are made again, not added to the old ones.
+    m_list.DeleteAllItems();
     m_records.FillRecordList(*this, m_list);
     RefillGrid();
 }

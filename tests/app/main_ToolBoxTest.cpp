@@ -2,14 +2,20 @@
 // card is let go before the tool box's card work and listed again after it
 // (or the window shows no source when the card lost the recorder's layout);
 // the format question names the drive; the card checks hold up to fsck.fat
-// and mtools.
+// and mtools. The settings there reach the window: GPS panel, map provider,
+// language.
 #include <string>
 
 #include "app/FormatDlg.h"
+#include "app/GoogleMapDlg.h"
+#include "app/map_FakeNetwork.h"
+#include "support/FirmwareImage.h"
 #include "support/FsckCheck.h"
 #include "main_GroupJobsFixture.h"
 #include "media/engine/PlayerInterface.h"
+#include "platform/gui/dialogs/Dialog.h"
 #include "platform/gui/dialogs/MessageBox.h"
+#include "platform/gui/headless/HeadlessBrowser.h"
 
 using namespace maintest;
 
@@ -49,6 +55,11 @@ protected:
         for (const std::string& box : Boxes())
             if (box.substr(box.find('|') + 1) == text) return true;
         return false;
+    }
+    // Chooses a combo box row and presses the button that applies it.
+    static void Apply(HWND toolBox, int combo, int row, int button) {
+        platform::SendMessage(platform::GetDlgItem(toolBox, combo), platform::CB_SETCURSEL, static_cast<WPARAM>(row), 0);
+        ClickLater(toolBox, button);
     }
     void ExpectCardListedAgain() {
         EXPECT_EQ(window->UiStateValue(), kUiCardReady);
@@ -144,6 +155,75 @@ TEST_F(ToolBoxFromMainTest, TheSpeedTestShowsItsFiguresAndTheCardIsListedAgain) 
     RunToolBox([](HWND t) { ClickLater(t, CFormatDlg::IDC_TB_SPEED_TEST); });
     EXPECT_NE(g_speedText.find("KB/s"), std::string::npos) << g_speedText;
     EXPECT_TRUE(Boxes().empty());
+    ExpectCardListedAgain();
+}
+
+TEST_F(ToolBoxFromMainTest, TheGpsInformationCheckBoxShowsAndHidesThePanel) {
+    NEED_FIXTURES();
+    OpenCard();
+    for (bool on : {true, false, true}) {
+        SCOPED_TRACE(on);
+        RunToolBox([on](HWND t) {
+            platform::CheckDlgButton(t, CFormatDlg::IDC_TB_SHOW_GPS_INFO, on ? platform::BST_CHECKED : platform::BST_UNCHECKED);
+            ClickLater(t, CFormatDlg::IDC_TB_SHOW_GPS_INFO);
+        });
+        EXPECT_EQ(window->GpsPanelShown(), on);
+        EXPECT_EQ(settings->ShowInfoChecked(), on);
+    }
+    EXPECT_TRUE(Boxes().empty());
+    ExpectCardListedAgain();
+}
+
+TEST_F(ToolBoxFromMainTest, TheMapProviderSettingReopensTheOpenMapWithTheOtherPage) {
+    NEED_FIXTURES();
+    maptest::FakeNetwork network;
+    platform::headless::BrowserRecorder browsers;
+    OpenCard();
+    Command(1115);  // the map button
+    ASSERT_NE(window->MapWindow(), nullptr);
+    EXPECT_EQ(window->MapWindow()->Provider(), 0);
+    RunToolBox([](HWND t) { Apply(t, CFormatDlg::IDC_TB_MAP, 1, CFormatDlg::IDC_TB_MAP_APPLY); });
+    ASSERT_NE(window->MapWindow(), nullptr);
+    EXPECT_EQ(window->MapWindow()->Provider(), 1);
+    EXPECT_EQ(browsers.For(window->MapWindow()->m_hWnd)->LoadedPages(), std::vector<std::string>{"china.html"});
+    EXPECT_EQ(network.asked.back(), "api.map.baidu.com:443");
+    // Back again.
+    RunToolBox([](HWND t) { Apply(t, CFormatDlg::IDC_TB_MAP, 0, CFormatDlg::IDC_TB_MAP_APPLY); });
+    ASSERT_NE(window->MapWindow(), nullptr);
+    EXPECT_EQ(window->MapWindow()->Provider(), 0);
+    EXPECT_EQ(browsers.For(window->MapWindow()->m_hWnd)->LoadedPages(), std::vector<std::string>{"google.html"});
+    ExpectCardListedAgain();
+}
+
+TEST_F(ToolBoxFromMainTest, TheLanguageSettingChangesTheWindowsTexts) {
+    NEED_FIXTURES();
+    OpenCardImage(MakeCard("locked.img", {"--files", "3", "--lock", "1=0x02"}), 3);
+    const std::string english = LoadLangString(174);
+    ASSERT_NE(ListText(1, 0).find(english), std::string::npos) << ListText(1, 0);
+    RunToolBox([](HWND t) { Apply(t, CFormatDlg::IDC_TB_LANGUAGE, 6, CFormatDlg::IDC_TB_LANGUAGE_APPLY); });
+    EXPECT_EQ(GetUiLanguage(), 1031);
+    const std::string german = LoadLangString(174);
+    ASSERT_NE(german, english);
+    EXPECT_NE(ListText(1, 0).find(german), std::string::npos) << ListText(1, 0);
+    EXPECT_EQ(ListText(1, 0).find(english), std::string::npos) << ListText(1, 0);
+    EXPECT_EQ(window->List().GetItemCount(), 3);
+}
+
+TEST_F(ToolBoxFromMainTest, AFirmwareUploadLetsTheCardGoAndListsItAgain) {
+    NEED_FIXTURES();
+    OpenCard();
+    const std::vector<uint8_t> firmware = testsupport::FirmwareImage(0xA8200);
+    const fs::path file = dir / "fw.bin";
+    testsupport::WriteFile(file, firmware);
+    platform::SetChooserHandler([file](const platform::ChooserRequest&, std::vector<std::string>* paths) {
+        paths->push_back(file.string());
+        return true;
+    });
+    boxAnswer = platform::IDYES;
+    RunToolBox([](HWND t) { ClickLater(t, CFormatDlg::IDC_TB_UPLOAD_125); });
+    EXPECT_TRUE(BoxShown(LoadLangString(311)));
+    EXPECT_TRUE(BoxShown(LoadLangString(312))) << testing::PrintToString(Boxes());
+    EXPECT_TRUE(testsupport::FirmwareSlotHolds(card.string(), firmware));
     ExpectCardListedAgain();
 }
 

@@ -4,39 +4,19 @@
 
 #include "app/FormatFirmware.h"
 #include "card/Firmware.h"
+#include "support/FirmwareImage.h"
 #include "toolbox_Fixture.h"
 
 using toolboxtest::kCardBytes;
 using toolboxtest::ScriptedToolBox;
 using toolboxtest::ToolBoxTest;
+using testsupport::FirmwareImage;
 
 namespace {
 
 const char* const kConfirm = "Are you sure you want to upload the firmware to the SD card?";
 
 std::vector<uint8_t> Filled(size_t size, uint8_t value) { return std::vector<uint8_t>(size, value); }
-
-// A firmware image the card code accepts: its check value at 0xFFC.
-std::vector<uint8_t> FirmwareImage(size_t size) {
-    std::vector<uint8_t> image(size);
-    for (size_t i = 0; i < size; ++i) image[i] = static_cast<uint8_t>(i * 13 + 1);
-    for (int i = 0; i < 4; ++i) image[0xFFC + i] = 0;
-    const uint32_t check = FirmwareCheckValue(image.data(), image.size());
-    for (int i = 0; i < 4; ++i) image[0xFFC + i] = static_cast<uint8_t>(check >> (8 * i));
-    return image;
-}
-
-uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
-
-std::vector<uint8_t> ReadAt(const std::string& path, uint64_t offset, size_t count) {
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(offset));
-    std::vector<uint8_t> bytes(count);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-    return bytes;
-}
 
 }  // namespace
 
@@ -120,10 +100,5 @@ TEST_F(ToolBoxTest, UploadsAValidImageAndCloses) {
     EXPECT_TRUE(dlg.probes.empty());
     EXPECT_EQ(target.rememberedSource, "E:\\");
     // The header of the slot names the image's tag and size.
-    bool found = false;
-    for (uint64_t slot : {0x7800000ull, 0x7D00000ull}) {
-        const auto header = ReadAt(card, slot, 512);
-        if (Le32(header, 0) == FirmwareTag(file.data(), file.size()) && Le32(header, 4) == 0xA8200u) found = true;
-    }
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(testsupport::FirmwareSlotHolds(card, file));
 }
