@@ -1,7 +1,9 @@
-// Group jobs on the GTK front end under a private X server: SAVE and KML
-// clicked through XTEST on checked groups of a simulator card, with the
-// folder chooser answering a test folder; the backups decode cleanly and
-// hold the card's frames, the KML holds the recordings' GPS positions.
+// Group jobs on the GTK front end under a private X server: SAVE, KML,
+// UNLOCK and DELETE clicked through XTEST on checked groups of a simulator
+// card, with the folder chooser answering a test folder and the questions
+// answered OK; the backups decode cleanly and hold the card's frames, the
+// KML holds the recordings' GPS positions, UNLOCK and DELETE write only the
+// lock map and header sectors and the list shows the card's new state.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,7 +13,9 @@
 #include "gtk_Fixture.h"
 #include "main_Fixture.h"
 #include "main_GroupJobsFixture.h"
+#include "card/LangString.h"
 #include "platform/gui/dialogs/Choosers.h"
+#include "platform/gui/dialogs/MessageBox.h"
 #include "platform/storage/DriveTable.h"
 
 namespace fs = std::filesystem;
@@ -25,7 +29,30 @@ protected:
     void TearDown() override {
         window.reset();
         platform::UseDrives({});
+        platform::SetMessageBoxScript({});
     }
+    // Every question is answered OK; the texts asked are kept.
+    void AnswerOk() {
+        platform::SetMessageBoxScript([this](const platform::MessageBoxRequest& r) {
+            asked.push_back(r.text);
+            return platform::IDOK;
+        });
+    }
+    bool Asked(uint32_t textId) const {
+        for (const std::string& text : asked)
+            if (text.find(LoadLangString(textId)) != std::string::npos) return true;
+        return false;
+    }
+    // Checks the row and clicks the button; true once the job ended.
+    bool RunOnRow(int row, int button) {
+        window->List().SetCheck(row, TRUE);
+        ClickAt(Centre(Item(button)));
+        if (!WaitFor([&] { return window->JobRunning() || !asked.empty(); })) return false;
+        const bool ended = JobEnds();
+        Pump(300);
+        return ended;
+    }
+    std::vector<std::string> asked;
     // Replaces the GTK chooser: every folder question answers `folder`.
     void AnswerFolder(const fs::path& folder) {
         fs::create_directories(folder);
@@ -94,6 +121,42 @@ TEST_F(GtkGroupJobsTest, SaveAndKmlClickedOnCheckedGroupsWriteFilesThatToolsRead
             points.insert(points.end(), point.begin(), point.end());
         }
         maintest::ExpectSameTrack(points, positions);
+    }
+}
+
+TEST_F(GtkGroupJobsTest, UnlockAndDeleteClickedOnCheckedGroupsWriteOnlyTheLockMapAndHeaders) {
+    if (!maintest::SharedFixtures().made) GTEST_SKIP() << "ffmpeg is needed to make the cards";
+    const fs::path card = maintest::MakeSharedSlotsCard(dir.path(), "locked.img",
+                                                        {"--files", "3", "--lock", "1=0x02", "--lock", "2=0x02"});
+    platform::UseDrives({maintest::ImageDrive('E', 0, card)});
+    AnswerOk();
+    ASSERT_NO_FATAL_FAILURE(OpenWindow());
+    ASSERT_EQ(window->List().GetItemCount(), 3);
+    const std::string locked = LoadLangString(174);
+    ASSERT_NE(window->List().GetItemText(1, 0).find(locked), std::string::npos);
+
+    fs::path before = maintest::SnapshotImage(card, dir / "before.img");
+    ASSERT_TRUE(RunOnRow(1, layout_id::kUnlock));
+    EXPECT_EQ(window->UiStateValue(), kUiCardReady);
+    EXPECT_TRUE(Asked(352)) << testing::PrintToString(asked);
+    EXPECT_EQ(maintest::ChangedBytes(before, card), (std::set<uint64_t>{maintest::LockFlagsByte(card, 1)}));
+    ASSERT_EQ(window->List().GetItemCount(), 3);
+    EXPECT_FALSE(ClipIsLocked(window->Records().Clip(1)));
+    EXPECT_EQ(window->List().GetItemText(1, 0).find(locked), std::string::npos) << window->List().GetItemText(1, 0);
+    EXPECT_NE(window->List().GetItemText(2, 0).find(locked), std::string::npos);
+
+    asked.clear();
+    before = maintest::SnapshotImage(card, dir / "before.img");
+    ASSERT_TRUE(RunOnRow(2, layout_id::kDelete));
+    EXPECT_EQ(window->UiStateValue(), kUiCardReady);
+    EXPECT_TRUE(Asked(351)) << testing::PrintToString(asked);
+    EXPECT_TRUE(Asked(354)) << testing::PrintToString(asked);
+    maintest::ExpectDeleteWroteOnly(before, card, 2);
+    ASSERT_EQ(window->List().GetItemCount(), 2);
+    EXPECT_EQ(window->Records().ClipCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        EXPECT_FALSE(ClipIsLocked(window->Records().Clip(row)));
+        EXPECT_EQ(window->List().GetItemText(row, 0).find(locked), std::string::npos);
     }
 }
 

@@ -19,34 +19,11 @@ using namespace maintest;
 
 namespace {
 
-constexpr uint64_t kSector = 512;
-
-// Offsets (from 0) of the bytes in which two images differ.
-std::set<uint64_t> ChangedBytes(const fs::path& before, const fs::path& after) {
-    std::set<uint64_t> changed;
-    std::istringstream diff(testsupport::Run({"cmp", "-l", before.string(), after.string()}).output);
-    uint64_t position = 0;
-    std::string from, to;
-    while (diff >> position >> from >> to) changed.insert(position - 1);
-    return changed;
-}
-
-uint64_t Address(const fs::path& image, const char* key, int record = -1) {
-    const testsupport::Json manifest = testsupport::Json::Load(image.string() + ".json");
-    if (record < 0) return static_cast<uint64_t>(manifest["volume2"][key].integer());
-    return static_cast<uint64_t>(manifest["records"][static_cast<size_t>(record)][key].integer());
-}
-
 class BackupDialogJobsTest : public GroupJobsTest {
 protected:
     // The card as the window left it after opening it (it writes the time zone).
-    fs::path Snapshot() {
-        const fs::path copy = dir / "before.img";
-        fs::remove(copy);
-        testsupport::Run({"cp", "--sparse=always", card.string(), copy.string()});
-        return copy;
-    }
-    uint64_t LockByte(int index) { return Address(card, "table_address") + 0x2000 + 2 * static_cast<uint64_t>(index) + 1; }
+    fs::path Snapshot() { return SnapshotImage(card, dir / "before.img"); }
+    uint64_t LockByte(int index) { return LockFlagsByte(card, index); }
 };
 
 #define NEED_FFMPEG() \
@@ -106,15 +83,7 @@ TEST_F(BackupDialogJobsTest, DeleteOfACheckedLockedGroupAsksBothQuestionsAndWrit
     Pump();
     EXPECT_TRUE(AskedFor(351));
     EXPECT_TRUE(AskedFor(354));
-    const uint64_t header = Address(card, "slot_address", 1);
-    bool headerChanged = false;
-    for (uint64_t offset : ChangedBytes(before, card)) {
-        const bool inHeader = offset >= header && offset < header + kSector;
-        headerChanged |= inHeader;
-        EXPECT_TRUE(inHeader || offset == LockByte(1)) << "changed byte at " << offset;
-    }
-    EXPECT_TRUE(headerChanged);
-    EXPECT_EQ(ChangedBytes(before, card).count(LockByte(1)), 1u);
+    ExpectDeleteWroteOnly(before, card, 1);
     EXPECT_EQ(window->List().GetItemCount(), 2);
     EXPECT_EQ(window->Records().ClipCount(), 2);
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(ClipIsLocked(window->Records().Clip(i)));
@@ -193,7 +162,7 @@ TEST_F(BackupDialogJobsTest, GpsLogExportWritesTheLogsTracksAsTheRecorderLoggedT
     ASSERT_EQ(log.size() * sizeof(CardGpsRecord), 192u);
     {
         std::fstream file(image, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(static_cast<std::streamoff>(Address(image, "slot_address", 2) + kGpsLogRingStart));
+        file.seekp(static_cast<std::streamoff>(CardAddress(image, "slot_address", 2) + kGpsLogRingStart));
         file.write(reinterpret_cast<const char*>(log.data()), static_cast<std::streamsize>(192));
         ASSERT_TRUE(file.good());
     }

@@ -10,8 +10,8 @@
 
 namespace maintest {
 
-fs::path GroupJobsTest::MakeCard(const std::string& name, const std::vector<std::string>& extra) {
-    const fs::path image = dir / name;
+fs::path MakeSharedSlotsCard(const fs::path& folder, const std::string& name, const std::vector<std::string>& extra) {
+    const fs::path image = folder / name;
     const fs::path slots = SharedFixtures().threeGroups.parent_path();
     std::vector<std::string> argv = {testsupport::RecorderSim().string(), "card", image.string(), "--manifest",
                                      image.string() + ".json", "--sectors", "4613734"};
@@ -24,6 +24,41 @@ fs::path GroupJobsTest::MakeCard(const std::string& name, const std::vector<std:
     EXPECT_EQ(made.exitCode, 0) << made.output;
     testsupport::Run({"fallocate", "--dig-holes", image.string()});
     return image;
+}
+
+fs::path SnapshotImage(const fs::path& image, const fs::path& copy) {
+    fs::remove(copy);
+    testsupport::Run({"cp", "--sparse=always", image.string(), copy.string()});
+    return copy;
+}
+
+std::set<uint64_t> ChangedBytes(const fs::path& before, const fs::path& after) {
+    std::set<uint64_t> changed;
+    std::istringstream diff(testsupport::Run({"cmp", "-l", before.string(), after.string()}).output);
+    uint64_t position = 0;
+    std::string from, to;
+    while (diff >> position >> from >> to) changed.insert(position - 1);
+    return changed;
+}
+
+uint64_t CardAddress(const fs::path& image, const char* key, int record) {
+    const testsupport::Json manifest = testsupport::Json::Load(image.string() + ".json");
+    if (record < 0) return static_cast<uint64_t>(manifest["volume2"][key].integer());
+    return static_cast<uint64_t>(manifest["records"][static_cast<size_t>(record)][key].integer());
+}
+
+void ExpectDeleteWroteOnly(const fs::path& before, const fs::path& image, int index) {
+    constexpr uint64_t kSector = 512;
+    const uint64_t header = CardAddress(image, "slot_address", index);
+    const std::set<uint64_t> changed = ChangedBytes(before, image);
+    bool headerChanged = false;
+    for (uint64_t offset : changed) {
+        const bool inHeader = offset >= header && offset < header + kSector;
+        headerChanged |= inHeader;
+        EXPECT_TRUE(inHeader || offset == LockFlagsByte(image, index)) << "changed byte at " << offset;
+    }
+    EXPECT_TRUE(headerChanged);
+    EXPECT_EQ(changed.count(LockFlagsByte(image, index)), 1u);
 }
 
 void GroupJobsTest::OpenCardImage(const fs::path& image, int groups) {

@@ -3,6 +3,7 @@
 // rows, choosing in the backup dialog, answering the folder chooser and
 // waiting for the job.
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,24 @@ namespace maintest {
 
 namespace fs = std::filesystem;
 
+// A card image in `folder` of the shared recordings (one per group) with
+// these extra simulator options.
+fs::path MakeSharedSlotsCard(const fs::path& folder, const std::string& name, const std::vector<std::string>& extra);
+// A sparse copy of a card image, to compare with later.
+fs::path SnapshotImage(const fs::path& image, const fs::path& copy);
+// Offsets (from 0) of the bytes in which two images differ.
+std::set<uint64_t> ChangedBytes(const fs::path& before, const fs::path& after);
+// A byte address the simulator's manifest names: of the second volume
+// (record < 0) or of a table record.
+uint64_t CardAddress(const fs::path& image, const char* key, int record = -1);
+// Deleting locked file `index` wrote its slot's header sector and cleared
+// its lock flags, and nothing else.
+void ExpectDeleteWroteOnly(const fs::path& before, const fs::path& image, int index);
+// The lock-map byte holding the lock flags of listed file `index`.
+inline uint64_t LockFlagsByte(const fs::path& image, int index) {
+    return CardAddress(image, "table_address") + 0x2000 + 2 * static_cast<uint64_t>(index) + 1;
+}
+
 #define NEED_FIXTURES() \
     if (!SharedFixtures().made) GTEST_SKIP() << "ffmpeg is needed to make the cards"
 
@@ -24,7 +43,9 @@ protected:
 
     void OpenCard() { OpenCardImage(CopyCard(dir, SharedFixtures().threeGroups, "card.img"), 3); }
     // A card image of the shared recordings with these extra simulator options.
-    fs::path MakeCard(const std::string& name, const std::vector<std::string>& extra);
+    fs::path MakeCard(const std::string& name, const std::vector<std::string>& extra) {
+        return MakeSharedSlotsCard(dir.path(), name, extra);
+    }
     void OpenCardImage(const fs::path& image, int groups);
     // The list row becomes the focus group, as a click on it does.
     void FocusGroup(int row);
