@@ -66,12 +66,19 @@ protected:
             for (int x = r.left; x < r.right; ++x) count += IsOrange(platform::headless::Pixel(window->m_hWnd, x, y));
         return count;
     }
-    // The view's place in the main window.
-    CRect ViewPlace() {
+    // A child's place in the main window.
+    CRect ChildPlace(HWND child) {
         RECT r;
-        platform::GetWindowRect(window->View().m_hWnd, &r);
+        platform::GetWindowRect(child, &r);
         platform::MapWindowPoints(nullptr, window->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
         return CRect(r);
+    }
+    CRect ChildPlace(int id) { return ChildPlace(platform::GetDlgItem(window->m_hWnd, id)); }
+    CRect ViewPlace() { return ChildPlace(window->View().m_hWnd); }
+    int WindowHeight() {
+        RECT r;
+        platform::GetWindowRect(window->m_hWnd, &r);
+        return static_cast<int>(r.bottom - r.top);
     }
     static bool Framed(HWND hwnd) { return (platform::GetWindowLong(hwnd, GWL_STYLE) & WS_THICKFRAME) != 0; }
     bool Docked(CGSensor* gs) {
@@ -217,6 +224,9 @@ TEST_F(GpsViewsTest, ViewSizesWhilePlayingRelayoutAndResumeAtTheSameSpeed) {
         EXPECT_EQ(ViewPlace().Width(), size.width) << command;
         EXPECT_EQ(ViewPlace().Height(), size.height) << command;
         EXPECT_EQ(ViewPlace(), window->Layout().ViewRect()) << command;
+        // The volume icon sits left of the volume slider in every size.
+        EXPECT_EQ(ChildPlace(main_id::kVolumeIcon).TopLeft(), CPoint(540, WindowHeight() - 26)) << command;
+        EXPECT_TRUE(Shown(platform::GetDlgItem(window->m_hWnd, main_id::kVolumeIcon))) << command;
         EXPECT_TRUE(Playing()) << command;
         EXPECT_FALSE(window->Paused()) << command;
         EXPECT_EQ(window->SpeedIndex(), 5) << command;
