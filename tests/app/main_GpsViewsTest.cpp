@@ -75,6 +75,16 @@ protected:
     }
     CRect ChildPlace(int id) { return ChildPlace(platform::GetDlgItem(window->m_hWnd, id)); }
     CRect ViewPlace() { return ChildPlace(window->View().m_hWnd); }
+    // The grid's client height below its last row (rows of a vertical grid).
+    int UnfilledGridHeight() {
+        CGridCtrl& grid = window->Grid();
+        if (grid.GetRowCount() <= 2) return 0;
+        int rows = 0;
+        for (int r = 0; r < grid.GetRowCount(); ++r) rows += grid.GetRowHeight(r);
+        RECT client;
+        platform::GetClientRect(grid.m_hWnd, &client);
+        return static_cast<int>(client.bottom) - rows;
+    }
     int WindowHeight() {
         RECT r;
         platform::GetWindowRect(window->m_hWnd, &r);
@@ -227,6 +237,7 @@ TEST_F(GpsViewsTest, ViewSizesWhilePlayingRelayoutAndResumeAtTheSameSpeed) {
         // The volume icon sits left of the volume slider in every size.
         EXPECT_EQ(ChildPlace(main_id::kVolumeIcon).TopLeft(), CPoint(540, WindowHeight() - 26)) << command;
         EXPECT_TRUE(Shown(platform::GetDlgItem(window->m_hWnd, main_id::kVolumeIcon))) << command;
+        EXPECT_LT(UnfilledGridHeight(), 24) << command << ": the grid's rows fill its height";
         EXPECT_TRUE(Playing()) << command;
         EXPECT_FALSE(window->Paused()) << command;
         EXPECT_EQ(window->SpeedIndex(), 5) << command;
