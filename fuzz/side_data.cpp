@@ -13,6 +13,7 @@ namespace {
 class Discard : public PlayerNotifyTarget {
 public:
     void PostNotify(uint32_t, intptr_t) override {}
+    void PostNotifyOwned(uint32_t, std::shared_ptr<void>) override {}
 };
 
 template <class Codec>

@@ -153,12 +153,13 @@ std::string GridTimeText(const ClipRecord& c, int orientation) {
 }
 
 void SetGridDate(GroupGridHost& host, const RecordingList& records, CGridCtrl& grid, CListCtrl& list) {
+    const bool vertical = host.GridOrientation() == kGridVertical;
+    // Measured once emptied: the old columns may still need a horizontal bar.
+    ClearGrid(grid);
     CRect client;
     grid.GetClientRect(&client);
     const int clips = records.ClipCount();
     const int cells = GridCellCount(client.Height(), clips);
-    const bool vertical = host.GridOrientation() == kGridVertical;
-    ClearGrid(grid);
     if (!SizeGrid(grid, vertical, cells)) {
         host.ReportOutOfMemory();
         return;

@@ -218,6 +218,7 @@ private:
     void CreateController();
     void SetUpImageList();
     void SetUpList();
+    void CreateVolumeIcon();
     void SetUpSliders();
     void SetUpLogo();
     void AutoOpenCard();

@@ -183,6 +183,7 @@ BOOL CXHPLAYDlg::OnInitDialog() {
     m_nGridOrientation = kGridHorizontal;
     SetUpLogo();
     m_toolTip.Create(this);
+    CreateVolumeIcon();
     LayoutControls controls;
     controls.body = m_hWnd;
     controls.view = m_view0.m_hWnd;
@@ -269,6 +270,13 @@ void CXHPLAYDlg::SetUpLogo() {
     if (loaded) m_logo.SetBitmap(static_cast<HBITMAP>(logo.Detach()));
 }
 
+// Made before the layout takes the controls' handles: the layout places it.
+void CXHPLAYDlg::CreateVolumeIcon() {
+    const RECT iconRect = {540, 724, 556, 740};
+    m_volumeIcon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON, iconRect, this, main_id::kVolumeIcon);
+    if (HICON volume = LoadIcon(nullptr, MAKEINTRESOURCE(kVolumeIconId))) m_volumeIcon.SetIcon(volume);
+}
+
 void CXHPLAYDlg::SetUpSliders() {
     m_seekSlider.SetBitmapChannel(341, 344, FALSE);
     m_seekSlider.SetBitmapThumb(347, 348, TRUE, CLR_DEFAULT);
@@ -279,9 +287,6 @@ void CXHPLAYDlg::SetUpSliders() {
     m_bDragging = 0;
     m_seekSlider.Enable(FALSE);
 
-    const RECT iconRect = {540, 724, 556, 740};
-    m_volumeIcon.Create("", WS_CHILD | WS_VISIBLE | SS_ICON, iconRect, this, main_id::kVolumeIcon);
-    if (HICON volume = LoadIcon(nullptr, MAKEINTRESOURCE(kVolumeIconId))) m_volumeIcon.SetIcon(volume);
     m_volumeSlider.SetBitmapChannel(190, 191, TRUE);
     m_volumeSlider.SetBitmapThumb(192, 194);
     m_volumeSlider.DrawFocusRect(FALSE);

@@ -66,12 +66,29 @@ protected:
             for (int x = r.left; x < r.right; ++x) count += IsOrange(platform::headless::Pixel(window->m_hWnd, x, y));
         return count;
     }
-    // The view's place in the main window.
-    CRect ViewPlace() {
+    // A child's place in the main window.
+    CRect ChildPlace(HWND child) {
         RECT r;
-        platform::GetWindowRect(window->View().m_hWnd, &r);
+        platform::GetWindowRect(child, &r);
         platform::MapWindowPoints(nullptr, window->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
         return CRect(r);
+    }
+    CRect ChildPlace(int id) { return ChildPlace(platform::GetDlgItem(window->m_hWnd, id)); }
+    CRect ViewPlace() { return ChildPlace(window->View().m_hWnd); }
+    // The grid's client height below its last row (rows of a vertical grid).
+    int UnfilledGridHeight() {
+        CGridCtrl& grid = window->Grid();
+        if (grid.GetRowCount() <= 2) return 0;
+        int rows = 0;
+        for (int r = 0; r < grid.GetRowCount(); ++r) rows += grid.GetRowHeight(r);
+        RECT client;
+        platform::GetClientRect(grid.m_hWnd, &client);
+        return static_cast<int>(client.bottom) - rows;
+    }
+    int WindowHeight() {
+        RECT r;
+        platform::GetWindowRect(window->m_hWnd, &r);
+        return static_cast<int>(r.bottom - r.top);
     }
     static bool Framed(HWND hwnd) { return (platform::GetWindowLong(hwnd, GWL_STYLE) & WS_THICKFRAME) != 0; }
     bool Docked(CGSensor* gs) {
@@ -217,6 +234,10 @@ TEST_F(GpsViewsTest, ViewSizesWhilePlayingRelayoutAndResumeAtTheSameSpeed) {
         EXPECT_EQ(ViewPlace().Width(), size.width) << command;
         EXPECT_EQ(ViewPlace().Height(), size.height) << command;
         EXPECT_EQ(ViewPlace(), window->Layout().ViewRect()) << command;
+        // The volume icon sits left of the volume slider in every size.
+        EXPECT_EQ(ChildPlace(main_id::kVolumeIcon).TopLeft(), CPoint(540, WindowHeight() - 26)) << command;
+        EXPECT_TRUE(Shown(platform::GetDlgItem(window->m_hWnd, main_id::kVolumeIcon))) << command;
+        EXPECT_LT(UnfilledGridHeight(), 24) << command << ": the grid's rows fill its height";
         EXPECT_TRUE(Playing()) << command;
         EXPECT_FALSE(window->Paused()) << command;
         EXPECT_EQ(window->SpeedIndex(), 5) << command;
