@@ -8,6 +8,10 @@
 
 static_assert(sizeof(long) == 8, "64-bit file offsets");
 
+namespace {
+constexpr size_t kWriteBufferBytes = size_t{1} << 20;
+}
+
 DiskFileIO::~DiskFileIO() { Close(); }
 
 bool DiskFileIO::Open(const std::string& path, const std::string& mode) {
@@ -19,6 +23,10 @@ bool DiskFileIO::Open(const std::string& path, const std::string& mode) {
     bool update = mode[0] == 'r' && mode.find('+') != std::string::npos;
     if (!m_file && update && (errno == EACCES || errno == EROFS || errno == EPERM))
         m_file = std::fopen(path.c_str(), "rb");
+    if (m_file && mode[0] != 'r') {
+        m_writeBuffer = std::make_unique<char[]>(kWriteBufferBytes);
+        std::setvbuf(m_file, m_writeBuffer.get(), _IOFBF, kWriteBufferBytes);
+    }
     return m_file != nullptr;
 }
 
@@ -59,6 +67,7 @@ int DiskFileIO::Close() {
     bool ok = !m_failed && (m_written ? platform::FlushToDisk(m_file) : std::fflush(m_file) == 0);
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
+    m_writeBuffer.reset();
     m_written = m_failed = false;
     return ok ? 0 : -1;
 }

@@ -6,6 +6,7 @@
 // opens read-only instead, so recordings on read-only media still play.
 
 #include <cstdio>
+#include <memory>
 
 #include "card/FileIOInstance.h"
 
@@ -27,6 +28,9 @@ public:
 
 private:
     FILE* m_file = nullptr;
+    // The stream's buffer of a written file: large, so that writes reach
+    // the disk in big pieces however small the caller's pieces are.
+    std::unique_ptr<char[]> m_writeBuffer;
     bool m_written = false;
     bool m_failed = false;
 };

@@ -73,7 +73,7 @@ struct AviWriteState {
     // Index of the first RIFF and the offset of the next chunk.
     std::vector<AVIINDEX_ENTRY> index;
     uint64_t runningOffset = 0;
-    // The frame written last, for repeats inside an 'AVIX' RIFF.
+    // The frame written last once 'AVIX' RIFFs began, for repeats in them.
     std::vector<uint8_t> lastFrame;
     bool haveLastFrame = false;
 
@@ -217,8 +217,12 @@ int AVIEnc::WriteVideo(const VideoFrame* frame) {
     // Other formats would leave a chunk header without its data.
     if (frame->format.id != kVideoMjpeg && frame->format.id != kVideoJpeg) return -1;
     if (WriteFrameChunk(frame->data, frame->size) != 0) return -1;
-    m_state->lastFrame.assign(frame->data, frame->data + frame->size);
-    m_state->haveLastFrame = true;
+    // Only an 'AVIX' RIFF repeats a frame by its bytes; the first RIFF
+    // repeats its index entry, so its frames are not kept.
+    if (m_state->avixCount) {
+        m_state->lastFrame.assign(frame->data, frame->data + frame->size);
+        m_state->haveLastFrame = true;
+    }
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The writer: files checked by ffmpeg/ffprobe, frames compared with the
 // source recording by framemd5, the OpenDML continuation, and the layout
 // details that the backups rely on.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -280,6 +281,29 @@ TEST(WriterLayout, ARepeatAddsAnIndexEntryAndNoBytes) {
     EXPECT_EQ(GetLe32(b, idx1 + 4), 32u);
     EXPECT_EQ(std::memcmp(&b[idx1 + 8], &b[idx1 + 24], 16), 0);
     EXPECT_EQ(GetLe32(b, 48), 2u);  // avih frames
+}
+
+TEST(WriterLayout, ARepeatRightAfterTheFrameThatBeganAnAvixRiffWritesThatFrameAgain) {
+    auto bytes = std::make_shared<MemoryFile::Bytes>();
+    XHAVICodec codec(std::make_unique<MemoryFile>(), std::make_unique<MemoryFile>(bytes));
+    codec.SetRiffLimit(100);
+    ASSERT_EQ(codec.AVIEnc::Open("out.avi", &kVideo, &kMjpg, 30, &kPcm16160), 0);
+    std::vector<uint8_t> data(500, 0x11);
+    VideoFrame frame;
+    frame.format = kVideo;
+    frame.data = data.data();
+    frame.size = 500;
+    ASSERT_EQ(codec.WriteVideo(&frame), 0);  // past the limit: the next RIFF begins
+    std::fill(data.begin(), data.end(), 0x22);  // the caller reuses its buffer
+    const size_t before = bytes->size();
+    ASSERT_EQ(codec.RepeatVideoFrame(), 0);
+    ASSERT_GE(bytes->size(), before + 8 + 500);  // the repeat may begin yet another RIFF
+    EXPECT_EQ(GetLe32(*bytes, before), AVI_HEADER_VIDEO_PC);
+    EXPECT_EQ(GetLe32(*bytes, before + 4), 500u);
+    const auto repeated = bytes->begin() + long(before) + 8;
+    EXPECT_TRUE(std::all_of(repeated, repeated + 500, [](uint8_t b) { return b == 0x11; }));
+    ASSERT_EQ(codec.Finish(), 0);
+    codec.AVIEnc::Close();
 }
 
 TEST(WriterLayout, FinishWithoutVideoWritesNothing) {
