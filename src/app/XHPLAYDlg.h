@@ -210,7 +210,7 @@ private:
     int GridOrientation() const override { return m_nGridOrientation; }
     int GridLayoutWidth() const override;
     const SkinGeometry& Skin() const override { return m_skin; }
-    void ReportOutOfMemory() override {}
+    void ReportOutOfMemory() override;
     void SetListFocusRow(int row) override { m_nListFocusRow = row; }
 
     // Start-up pieces.

@@ -52,6 +52,13 @@ const XHFileInfo* CXHPLAYDlg::PlayerFirstFile() {
 
 const XHFileInfo* CXHPLAYDlg::PlayerNextFile(const XHFileInfo* prev) { return ::PlayerNextFile(m_pPlayer, prev); }
 
+// The framework's own box for a failed allocation, under the window's title.
+void CXHPLAYDlg::ReportOutOfMemory() {
+    std::string title;
+    GetWindowText(title);
+    ::platform::MessageBox(m_hWnd, "Out of memory.", title.c_str(), MB_OK | MB_ICONSTOP);
+}
+
 void CXHPLAYDlg::ShowWarning(const std::string& text, const std::string& caption) {
     ::platform::MessageBox(m_hWnd, text.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }

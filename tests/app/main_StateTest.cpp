@@ -129,3 +129,13 @@ TEST_F(StateTest, BusyAndReadyMessagesSwitchStatesAndTheLists) {
     EXPECT_TRUE(Enabled(1033));
     EXPECT_TRUE(Enabled(1034));
 }
+
+TEST_F(StateTest, AGridThatCannotBeSizedShowsTheFrameworksOwnBox) {
+    UseDrives({});
+    Open();
+    static_cast<GroupGridHost&>(*window).ReportOutOfMemory();
+    ASSERT_EQ(Boxes().size(), 1u);
+    const std::string& box = Boxes().front();
+    EXPECT_EQ(box.substr(box.find('|')), "|Out of memory.");
+    EXPECT_GT(box.find('|'), 0u) << "the window's title is the caption";
+}
